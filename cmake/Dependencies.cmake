@@ -1,0 +1,24 @@
+# Third-party pieces: GoogleTest from Debian's source tree (same flags as ours in both builds),
+# libmpg123 natively from pkg-config and for MinGW from the prefix that scripts/setup builds,
+# PulseAudio's simple API natively.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+if(WIN32)
+  set(MINGW_MPG123_PREFIX ${CMAKE_SOURCE_DIR}/build/deps/mingw-mpg123 CACHE PATH
+      "Where scripts/setup installed libmpg123 for MinGW")
+  add_library(mpg123 SHARED IMPORTED GLOBAL)
+  set_target_properties(mpg123 PROPERTIES
+    IMPORTED_IMPLIB ${MINGW_MPG123_PREFIX}/lib/libmpg123.dll.a
+    IMPORTED_LOCATION ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll
+    INTERFACE_INCLUDE_DIRECTORIES ${MINGW_MPG123_PREFIX}/include)
+  # The engine DLL finds libmpg123 beside itself.
+  file(COPY ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll DESTINATION ${CMAKE_BINARY_DIR}/bin)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET GLOBAL libmpg123)
+  pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET GLOBAL libpulse-simple)
+  add_library(mpg123 ALIAS PkgConfig::MPG123)
+  add_library(pulse_simple ALIAS PkgConfig::PULSE_SIMPLE)
+endif()
