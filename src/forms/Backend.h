@@ -1,0 +1,191 @@
+// The platform under the form layer.  Everything the forms and widgets need from the system goes
+// through these interfaces: the Win32 backend implements them with real windows, the sim backend
+// with a virtual clock and a recorded screen.  Nothing above this file names a platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/Types.h"
+
+namespace forms {
+
+// Drawing surface handed to a window's paint handler (client coordinates).
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void FillRect(const Rect& r, TColor color) = 0;
+  // Draws a packed DIB (BITMAPINFOHEADER + palette + rows), stretched to dest, opaque.
+  virtual void DrawDib(std::span<const uint8_t> dib, const Rect& dest) = 0;
+  // Draws text inside r (clipped); lines separated by "\r\n"; no background.
+  virtual void DrawText(const std::wstring& text, const Rect& r, const TFont& font) = 0;
+  // Measures text in that font: the width of its widest line and its total height.
+  virtual Point TextExtent(const std::wstring& text, const TFont& font) = 0;
+  // A bevel box frame; lowered draws the shadow at the top-left.
+  virtual void DrawBevel(const Rect& r, bool lowered) = 0;
+  // A push button face with a centred caption (pressed: sunken look).
+  virtual void DrawButton(const Rect& r, const std::wstring& caption, const TFont& font,
+                          bool pressed) = 0;
+  // Outline and fill of a polygon (used by shaped hints).
+  virtual void Polygon(const std::vector<Point>& points, TColor fill, TColor border) = 0;
+  virtual void RoundRect(const Rect& r, int cornerW, int cornerH, TColor fill, TColor border) = 0;
+};
+
+// What a window tells its owner.  Client points are in the window's client area, screen points
+// on the screen.
+class WindowListener {
+ public:
+  virtual ~WindowListener() = default;
+  virtual void OnPaint(Canvas&) {}
+  virtual void OnMouseDown(TMouseButton, TShiftState, Point /*client*/, Point /*screen*/) {}
+  virtual void OnMouseMove(TShiftState, Point /*client*/, Point /*screen*/) {}
+  virtual void OnMouseUp(TMouseButton, TShiftState, Point /*client*/, Point /*screen*/) {}
+  virtual void OnDoubleClick(TMouseButton, Point /*client*/, Point /*screen*/) {}
+  virtual void OnMouseLeave() {}
+  virtual void OnKeyDown(int /*virtualKey*/, TShiftState) {}
+  // The system's close command (WM_CLOSE).  The listener decides what happens.
+  virtual void OnCloseRequest() {}
+  virtual void OnActivate(bool /*active*/) {}
+};
+
+enum class WindowKind {
+  Application,  // the hidden application window: unowned, carries the taskbar button
+  Popup,        // borderless WS_POPUP (the ornament), owned
+  Dialog,       // caption, single fixed border, no system menu (the About window), owned
+  Tool,         // borderless, top-most, never activated, no taskbar button (hints)
+};
+
+struct WindowParams {
+  WindowKind kind = WindowKind::Popup;
+  std::wstring caption;
+  class WindowPeer* owner = nullptr;  // the application window for program forms
+  bool doubleClicks = false;          // CS_DBLCLKS
+  Rect bounds;                        // window rectangle (Dialog: see clientWidth/Height)
+  int clientWidth = 0, clientHeight = 0;  // Dialog: the client size wanted, bounds adjusted
+  TColor background = clBtnFace;
+  bool paintsBackground = true;  // false: the paint handler covers every pixel itself
+  std::wstring iconResource;     // e.g. L"MAINICON"; empty: none
+};
+
+// One native window.
+class WindowPeer {
+ public:
+  virtual ~WindowPeer() = default;  // destroys the window
+  virtual void SetCaption(const std::wstring& text) = 0;
+  virtual std::wstring Caption() const = 0;
+  // Window rectangle in screen coordinates.
+  virtual void SetBounds(const Rect& r) = 0;
+  virtual Rect Bounds() const = 0;
+  virtual Point ClientSize() const = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual void Show(bool activate) = 0;  // SW_SHOWNORMAL / SW_SHOWNOACTIVATE
+  virtual void Hide() = 0;               // SW_HIDE
+  virtual bool IsVisible() const = 0;
+  virtual bool IsActive() const = 0;
+  // Applies a stored region blob (32-bit byte count + RGNDATA) with SetWindowRgn, redrawing.
+  virtual void SetRegionData(std::span<const uint8_t> blob) = 0;
+  // SetWindowPos(HWND_TOPMOST or HWND_NOTOPMOST, 0,0,0,0, NOMOVE|NOSIZE|NOACTIVATE).
+  virtual void SetTopMost(bool topMost) = 0;
+  // SetWindowPos(0, x, y, 0, 0, SHOWWINDOW|NOACTIVATE|NOZORDER|NOSIZE): the end of an outline drag.
+  virtual void MoveNoActivate(Point topLeft) = 0;
+  virtual void Invalidate() = 0;
+  virtual void Update() = 0;  // paint now if invalid
+  virtual void SetCursorArrow() {}
+  // Takes the mouse capture and runs a nested loop that dispatches every other message (timers,
+  // painting) until the left button is released or the capture is lost; onMove sees each pointer
+  // movement in screen coordinates.  Returns the release position (screen), or nothing when the
+  // capture was lost.
+  virtual std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) = 0;
+  // Asks to hear OnMouseLeave when the pointer leaves the window (TrackMouseEvent).
+  virtual void TrackMouseLeave() = 0;
+  // The native handle (HWND) or a sim id, for diagnostics and owner relations.
+  virtual uintptr_t Handle() const = 0;
+};
+
+// Choices for the modal dialogs.
+struct OpenDialogParams {
+  WindowPeer* owner = nullptr;
+  std::wstring filter;  // "description|patterns|description|patterns..."
+  int filterIndex = 1;
+  std::wstring initialDir;
+  std::wstring title;
+  bool hideReadOnly = true;
+  bool fileMustExist = false;
+};
+
+struct FolderDialogParams {
+  WindowPeer* owner = nullptr;
+  std::wstring title;             // text above the tree
+  std::wstring initialSelection;  // selected when the dialog opens, if it exists as a folder
+  bool fileSystemOnly = true;     // OK disabled unless a file-system folder is selected
+  bool statusText = true;         // a status line (left empty)
+};
+
+struct MenuEntry {
+  std::wstring caption;   // empty with separator = true for a separator
+  std::wstring shortcut;  // shown right-aligned, e.g. L"Ctrl+F4"
+  bool checked = false;
+  bool enabled = true;
+  bool separator = false;
+};
+
+struct DirectoryEntry {
+  std::wstring name;  // long name
+  bool directory = false;
+  bool hidden = false;
+  bool system = false;
+};
+
+enum class Metric { CxFullScreen, CyMaximized, CxScreen, CyScreen };
+
+using TimerId = uint32_t;  // 0: no timer
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual std::unique_ptr<WindowPeer> CreateWindowPeer(const WindowParams&, WindowListener&) = 0;
+
+  // Message-loop timers: ticks arrive on the GUI thread, also inside modal loops (dialogs, error
+  // boxes, drags).  Returns 0 when the system has no timer left.
+  virtual TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) = 0;
+  virtual void StopTimer(TimerId) = 0;
+
+  virtual void RunMessageLoop() = 0;   // returns after QuitMessageLoop
+  virtual void QuitMessageLoop() = 0;  // PostQuitMessage
+
+  // Modal dialogs and boxes; timers go on ticking while they are up.
+  virtual void ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
+                            const std::wstring& text) = 0;
+  virtual std::optional<std::wstring> RunOpenDialog(const OpenDialogParams&) = 0;
+  virtual std::optional<std::wstring> RunFolderDialog(const FolderDialogParams&) = 0;
+  // Shows a popup menu with its top-left corner at the screen point; returns the index of the
+  // chosen entry, or nothing when it was dismissed.
+  virtual std::optional<int> TrackPopupMenu(WindowPeer* owner, const std::vector<MenuEntry>&,
+                                            Point screen) = 0;
+
+  // The screen.
+  virtual int SystemMetric(Metric) = 0;
+  virtual Point CursorPos() = 0;
+  // DrawFocusRect on the whole screen (XOR: drawing the same rectangle again erases it).
+  virtual void DrawFocusRectOnScreen(const Rect&) = 0;
+
+  // The shell's "open" on a document or address; the result is not reported.
+  virtual void ShellOpen(const std::wstring& target) = 0;
+
+  // Program resources: a bitmap resource as a packed DIB, found by name regardless of case.
+  virtual std::optional<std::vector<uint8_t>> LoadBitmapResource(const std::wstring& name) = 0;
+
+  // The file system, as the folder scanner sees it.  Errors are reported as nothing / false.
+  virtual bool SetCurrentDir(const std::wstring& path) = 0;
+  virtual std::wstring CurrentDir() = 0;
+  virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::wstring& path,
+                                                                   const std::wstring& mask) = 0;
+};
+
+}  // namespace forms

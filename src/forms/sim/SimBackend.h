@@ -1,0 +1,189 @@
+// A deterministic backend for tests: virtual time, scripted answers for every modal choice, and
+// a recorded screen that a test can inspect the way a user would look at it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forms/Backend.h"
+
+namespace forms::sim {
+
+class SimBackend;
+
+// A window as the sim shows it.  Tests read its state and deliver input to it.
+class SimWindow : public WindowPeer {
+ public:
+  SimWindow(SimBackend& sim, const WindowParams& params, WindowListener& listener, uintptr_t id);
+  ~SimWindow() override;
+
+  // WindowPeer
+  void SetCaption(const std::wstring& text) override;
+  std::wstring Caption() const override { return caption; }
+  void SetBounds(const Rect& r) override;
+  Rect Bounds() const override { return bounds; }
+  Point ClientSize() const override;
+  void SetClientSize(int width, int height) override;
+  void Show(bool activate) override;
+  void Hide() override;
+  bool IsVisible() const override { return visible; }
+  bool IsActive() const override;
+  void SetRegionData(std::span<const uint8_t> blob) override;
+  void SetTopMost(bool on) override;
+  void MoveNoActivate(Point topLeft) override;
+  void Invalidate() override { ++invalidations; }
+  void Update() override {}
+  std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) override;
+  void TrackMouseLeave() override { trackingLeave = true; }
+  uintptr_t Handle() const override { return id; }
+
+  // Input as a user gives it (client coordinates).
+  void MouseDown(TMouseButton b, Point client, TShiftState s = {});
+  void MouseMove(Point client, TShiftState s = {});
+  void MouseUp(TMouseButton b, Point client, TShiftState s = {});
+  void Click(TMouseButton b, Point client);
+  void DoubleClick(Point client);  // press, release, double-click message, release
+  void MouseLeave();
+  void KeyDown(int virtualKey, TShiftState s = {});
+  void CloseRequest();
+  // Paints the window into a recording canvas and returns what was drawn, one line per call.
+  std::vector<std::string> PaintLog();
+
+  Point ScreenPoint(Point client) const { return {bounds.left + client.x, bounds.top + client.y}; }
+
+  SimBackend& sim;
+  WindowParams params;
+  WindowListener& listener;
+  uintptr_t id;
+  std::wstring caption;
+  Rect bounds;
+  bool visible = false;
+  bool topMost = false;
+  std::vector<uint8_t> region;  // the last blob applied; empty: none
+  int regionApplications = 0;
+  int invalidations = 0;
+  bool trackingLeave = false;
+};
+
+struct ErrorBoxRecord {
+  uintptr_t owner;
+  std::wstring caption;
+  std::wstring text;
+};
+
+struct MenuRecord {
+  std::vector<MenuEntry> entries;
+  Point at;
+};
+
+class SimBackend : public Backend {
+ public:
+  SimBackend();
+  ~SimBackend() override;
+
+  // Backend
+  std::unique_ptr<WindowPeer> CreateWindowPeer(const WindowParams&, WindowListener&) override;
+  TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) override;
+  void StopTimer(TimerId) override;
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
+                    const std::wstring& text) override;
+  std::optional<std::wstring> RunOpenDialog(const OpenDialogParams&) override;
+  std::optional<std::wstring> RunFolderDialog(const FolderDialogParams&) override;
+  std::optional<int> TrackPopupMenu(WindowPeer* owner, const std::vector<MenuEntry>&,
+                                    Point screen) override;
+  int SystemMetric(Metric) override;
+  Point CursorPos() override { return cursor; }
+  void DrawFocusRectOnScreen(const Rect&) override;
+  void ShellOpen(const std::wstring& target) override;
+  std::optional<std::vector<uint8_t>> LoadBitmapResource(const std::wstring& name) override;
+  bool SetCurrentDir(const std::wstring& path) override;
+  std::wstring CurrentDir() override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::wstring& path,
+                                                           const std::wstring& mask) override;
+
+  // Virtual time.  Advance fires every tick that falls due, in order of time and then of timer
+  // creation; handlers may themselves open modal boxes that advance time further.
+  uint64_t Now() const { return now_; }
+  void Advance(unsigned ms);
+  int ActiveTimerCount() const;
+  // From now on the system refuses new timers once this many run (0: no limit).
+  void LimitTimers(int count) { timerLimit_ = count; }
+
+  // Scripted answers.  Each modal call takes the next answer of its kind; a call without one is a
+  // test error (std::logic_error).  While a dialog or box is "up", msUp of virtual time pass.
+  void ScriptOpenDialog(std::optional<std::wstring> answer, unsigned msUp = 0);
+  void ScriptFolderDialog(std::optional<std::wstring> answer, unsigned msUp = 0);
+  void ScriptMenuChoice(std::optional<std::wstring> caption);  // nothing: dismissed
+  void ScriptErrorBoxTime(unsigned msUp) { errorBoxMs_ = msUp; }
+  // The pointer path of the next drag (screen points) and whether it ends in a release.
+  void ScriptDrag(std::vector<Point> moves, bool released = true);
+
+  // The screen.
+  void SetMetric(Metric m, int value) { metrics_[m] = value; }
+  Point cursor{0, 0};
+  std::vector<SimWindow*> Windows() const { return windows_; }
+  SimWindow* FindWindow(const std::wstring& caption) const;
+  SimWindow* ActiveWindow() const { return active_; }
+  void Activate(SimWindow* w) { active_ = w; }
+  // The taskbar shows a button while a visible window is unowned and not a tool window.
+  bool TaskbarButtonShown() const;
+
+  // Resources: the loader answers LoadBitmapResource (a name never found by default).
+  std::function<std::optional<std::vector<uint8_t>>(const std::wstring&)> resources;
+  // File attributes the sim cannot read from the disk: names (full paths) marked here count as
+  // hidden or system; names beginning with '.' are hidden too.
+  std::set<std::wstring> hiddenFiles, systemFiles;
+
+  // What happened, for tests: one line per platform call in order ("Show #2", "TopMost #2 1",
+  // "Region #2", "Hide #1", "FocusRect l,t,r,b", "Move #2 x,y", "ErrorBox <text>"...).
+  std::vector<std::string> log;
+  std::vector<ErrorBoxRecord> errorBoxes;
+  std::vector<OpenDialogParams> openDialogs;
+  std::vector<FolderDialogParams> folderDialogs;
+  std::vector<MenuRecord> menus;
+  std::vector<std::wstring> shellOpened;
+  std::vector<Rect> focusRects;
+  bool quitPosted = false;
+
+  // Internal: called by SimWindow.
+  void Record(const std::string& line) { log.push_back(line); }
+  void Forget(SimWindow* w);
+
+ private:
+  struct Timer {
+    TimerId id;
+    unsigned interval;
+    uint64_t due;
+    std::function<void()> onTick;
+  };
+  struct Modal {
+    std::optional<std::wstring> answer;
+    unsigned msUp;
+  };
+  Modal NextModal(std::deque<Modal>& script, const char* what);
+
+  uint64_t now_ = 0;
+  TimerId nextTimer_ = 1;
+  std::map<TimerId, Timer> timers_;
+  int timerLimit_ = 0;
+  std::deque<Modal> openScript_, folderScript_;
+  std::deque<std::optional<std::wstring>> menuScript_;
+  std::deque<std::pair<std::vector<Point>, bool>> dragScript_;
+  unsigned errorBoxMs_ = 0;
+  std::map<Metric, int> metrics_;
+  std::vector<SimWindow*> windows_;
+  SimWindow* active_ = nullptr;
+  uintptr_t nextWindowId_ = 1;
+  std::wstring currentDir_;
+  friend class SimWindow;
+};
+
+}  // namespace forms::sim
