@@ -127,6 +127,12 @@ class TElPlayer {
   int32_t lastError_ = 0;
   std::unique_ptr<LoadedModule> module_;
   std::unique_ptr<Entries> entries_;
+
+  void RequireHandle() const;               // raises 11 while there is no engine handle
+  void CheckAction(ESBool flag);            // the action style
+  [[noreturn]] void RaiseRefusedSetting();  // the setting style, once the engine refused
+  template <typename Value, typename Send>
+  void Assign(Value& field, const Value& value, Send send);
 };
 
 class TElPlayerMan {

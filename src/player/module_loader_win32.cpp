@@ -1,0 +1,91 @@
+// LoadLibraryExW of a full path with the DLL-load-dir search flags: the module itself is taken
+// from exactly that path, and its own dependencies (libmpg123) from its folder and the system's,
+// never from the current folder or PATH.
+#include <windows.h>
+
+#include <cctype>
+#include <vector>
+
+#include "module_loader.h"
+
+namespace elsounds {
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return L"";
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return L"";
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return "";
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return "";
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+bool IsSlash(char c) {
+  return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+// "C:\x", "C:/x" and UNC names "\\server\share".  A drive-relative "\x" or "C:x" depends on the
+// current drive or folder, so it counts as relative and is taken from the program's folder.
+bool IsAbsoluteModulePath(const std::string& path) {
+  if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+      IsSlash(path[2]))
+    return true;
+  return path.size() >= 2 && IsSlash(path[0]) && IsSlash(path[1]);
+}
+
+std::string ProgramFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return "";
+    if (length < buffer.size()) {
+      const std::wstring exe(buffer.data(), length);
+      const size_t slash = exe.find_last_of(L"\\/");
+      return slash == std::wstring::npos ? "" : Narrow(exe.substr(0, slash));
+    }
+    buffer.resize(buffer.size() * 2);  // truncated: a long path
+  }
+}
+
+std::unique_ptr<LoadedModule> LoadedModule::LoadFullPath(const std::string& fullPath) {
+  std::wstring wide = Widen(fullPath);
+  if (wide.empty()) return nullptr;
+  // LoadLibraryExW asks for backslashes; the folder of the module is taken from this path.
+  for (wchar_t& c : wide)
+    if (c == L'/') c = L'\\';
+  // No "cannot find" box from the system: a missing module is reported as an exception instead.
+  DWORD previousMode = 0;
+  const BOOL modeSet =
+      SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+  HMODULE module = LoadLibraryExW(
+      wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (modeSet) SetThreadErrorMode(previousMode, nullptr);
+  if (!module) return nullptr;
+  return std::unique_ptr<LoadedModule>(new LoadedModule(module));
+}
+
+LoadedModule::~LoadedModule() {
+  FreeLibrary(static_cast<HMODULE>(native_));
+}
+
+LoadedModule::EntryPoint LoadedModule::Find(const char* name) const {
+  return reinterpret_cast<EntryPoint>(GetProcAddress(static_cast<HMODULE>(native_), name));
+}
+
+}  // namespace elsounds

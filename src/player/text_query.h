@@ -1,0 +1,20 @@
+// The two-call text query of the engine contract (ESGetName, ESGetExts, ...), hardened against a
+// faulty module: it never trusts a length it did not bound, nor a terminator it did not write.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "elamp.h"
+
+namespace elsounds {
+
+using TextEntry = ESBool(ES_CALL*)(char* buffer, int32_t* length);
+
+// A text longer than this is taken for a module's fault, not for a name or a pattern list.
+inline constexpr int32_t kMaxEngineTextLength = 64 * 1024;
+
+// The module's text, or nothing when either call fails or the reported length is out of bounds.
+std::optional<std::string> QueryEngineText(TextEntry entry);
+
+}  // namespace elsounds
