@@ -27,7 +27,8 @@ class HintPresenter {
 
 class TApplication : public TComponent {
  public:
-  explicit TApplication(Backend& backend);
+  // defaultTitle: the title until one is set (the platform's is the program's file name).
+  TApplication(Backend& backend, std::wstring defaultTitle);
   ~TApplication() override;  // destroys the forms, then the application window
 
   Backend& Platform() const { return backend_; }
@@ -63,14 +64,16 @@ class TApplication : public TComponent {
   // The default exception handler: an error box with the title as caption, a stop icon, OK,
   // and the message followed by a full stop; then back to the loop.
   void HandleException(const std::exception& e);
-  // Runs a handler, sending any exception to HandleException.
-  void Guard(const std::function<void()>& handler);
+  // Runs a handler, sending any exception to HandleException; false when it failed.
+  bool Guard(const std::function<void()>& handler);
 
   HintPresenter* Hints() const { return hints_; }
   void SetHints(HintPresenter* presenter) { hints_ = presenter; }
 
  private:
+  friend class TForm;
   void RegisterForm(TForm* form);
+  void UnregisterForm(TForm* form);
   Backend& backend_;
   std::wstring title_;
   bool showMainForm_ = true;

@@ -21,8 +21,6 @@ enum class TBorderStyle { bsNone, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
 enum class TCloseAction { caNone, caHide, caFree };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
-// Key handling before the form's own (a popup menu's shortcuts, for instance).
-using TKeyEvent = std::function<void(TObject* sender, int& virtualKey, TShiftState)>;
 
 class TForm : public TComponent, private WindowListener {
  public:
@@ -72,7 +70,6 @@ class TForm : public TComponent, private WindowListener {
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
-  TKeyEvent OnKeyDown;
 
   // Bookkeeping for the form's controls (TControl registers itself).
   void AddControl(TControl* control);

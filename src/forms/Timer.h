@@ -20,6 +20,9 @@ class TTimer : public TComponent {
   // the system refuses a timer; the timer then stays enabled but silent.
   void SetEnabled(bool enabled);
 
+  // Arms the timer once the layout has bound OnTimer.
+  void Loaded() override;
+
   TNotifyEvent OnTimer;
 
  private:
