@@ -1,0 +1,266 @@
+#include "engine_player.h"
+
+#include <algorithm>
+
+#include "engine_error.h"
+#include "thread_priority.h"
+
+namespace elamp {
+namespace {
+
+// ESSetBuffers accepts what a waveOut ring can sensibly be made of.
+constexpr int32_t kMinBuffers = 2, kMaxBuffers = 64;
+constexpr int32_t kMinBufferBytes = 1024, kMaxBufferBytes = 1 << 20;
+constexpr int32_t kMaxVolume = 65535;
+
+}  // namespace
+
+EnginePlayer::~EnginePlayer() {
+  Shutdown();
+}
+
+void EnginePlayer::SetOutputCallbacks(const OutputCallbacks& callbacks) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.callbacks = callbacks;
+}
+
+void EnginePlayer::SetInputCallbacks(const InputCallbacks& callbacks) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inputCallbacks_ = callbacks;
+}
+
+void EnginePlayer::SetPriority(int32_t level) {
+  if (!IsPriorityLevel(level)) throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  priority_ = level;
+}
+
+void EnginePlayer::SetInputName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inputName_ = name;
+}
+
+void EnginePlayer::SetInputMode(int32_t mode) {
+  if (mode != ES_INPUT_FILE && mode != ES_INPUT_CALLBACK) throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  inputMode_ = mode;
+}
+
+void EnginePlayer::SetOutputMode(int32_t mode) {
+  if (mode < ES_OUTPUT_MMSYSTEM || mode > ES_OUTPUT_CALLBACK)
+    throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.mode = mode;
+}
+
+void EnginePlayer::SetOutputName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.name = name;
+}
+
+void EnginePlayer::SetDeviceNumber(int32_t device) {
+  if (device < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.deviceNumber = device;
+}
+
+void EnginePlayer::SetOutputDevice(const std::string& device) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.device = device;
+}
+
+void EnginePlayer::SetBuffers(int32_t count, int32_t bytes) {
+  if (count < kMinBuffers || count > kMaxBuffers || bytes < kMinBufferBytes ||
+      bytes > kMaxBufferBytes)
+    throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  outputSettings_.bufferCount = count;
+  outputSettings_.bufferBytes = bytes;
+}
+
+void EnginePlayer::SetLimits(int32_t startMs, int32_t endMs) {
+  if (startMs < 0 || endMs < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  startMs_ = startMs;
+  endMs_ = endMs;
+}
+
+int32_t EnginePlayer::Mode() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  return mode_;
+}
+
+void EnginePlayer::Open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ != ES_MODE_CLOSED) throw EngineError(ES_ERR_MODE);
+  std::unique_ptr<InputSource> input = inputMode_ == ES_INPUT_CALLBACK
+                                           ? OpenCallbackInput(inputCallbacks_)
+                                           : OpenFileInput(inputName_);
+  decoder_ = std::make_unique<Mp3Decoder>(std::move(input));
+  positionFrames_ = 0;
+  pendingStart_.reset();
+  mode_ = ES_MODE_OPEN;
+}
+
+void EnginePlayer::InitStream() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ == ES_MODE_CLOSED || mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED)
+    throw EngineError(ES_ERR_MODE);
+  output_.reset();  // a WAV file is finished before the next one is begun
+  try {
+    output_ = OpenOutput(outputSettings_, decoder_->Format());
+  } catch (...) {
+    // The file stays open; the output must be prepared again before anything plays.
+    mode_ = ES_MODE_OPEN;
+    throw;
+  }
+  mode_ = ES_MODE_READY;
+}
+
+void EnginePlayer::Play() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ != ES_MODE_READY) throw EngineError(ES_ERR_MODE);
+  const PcmFormat& format = decoder_->Format();
+  PlaybackPlan plan;
+  plan.startFrame = ClampToLength(pendingStart_.value_or(format.MsToFrames(startMs_)));
+  plan.endFrame = endMs_ > 0 ? format.MsToFrames(endMs_) : -1;
+  plan.priority = priority_;
+  auto session = std::make_unique<PlaybackSession>(*decoder_, *output_, plan, volume_);
+  session->Start();
+  session_ = std::move(session);
+  pendingStart_.reset();
+  mode_ = ES_MODE_PLAYING;
+}
+
+void EnginePlayer::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) return;
+  EndSessionLocked();
+  mode_ = ES_MODE_STOPPED;
+}
+
+void EnginePlayer::Pause() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ != ES_MODE_PLAYING) throw EngineError(ES_ERR_MODE);
+  session_->Pause();
+  mode_ = ES_MODE_PAUSED;
+}
+
+void EnginePlayer::Resume() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  if (mode_ != ES_MODE_PAUSED) throw EngineError(ES_ERR_MODE);
+  session_->Resume();
+  mode_ = ES_MODE_PLAYING;
+}
+
+void EnginePlayer::Close() {
+  Shutdown();
+}
+
+void EnginePlayer::Shutdown() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  EndSessionLocked();
+  output_.reset();
+  decoder_.reset();
+  positionFrames_ = 0;
+  pendingStart_.reset();
+  mode_ = ES_MODE_CLOSED;
+}
+
+int32_t EnginePlayer::PositionMs() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  RequireOpenLocked();
+  int64_t frames = session_ ? session_->PositionFrames() : positionFrames_;
+  return static_cast<int32_t>(decoder_->Format().FramesToMs(frames));
+}
+
+void EnginePlayer::SetPositionMs(int32_t ms) {
+  if (ms < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  RequireOpenLocked();
+  int64_t frame = ClampToLength(decoder_->Format().MsToFrames(ms));
+  if (session_) {
+    session_->SeekTo(frame);
+  } else {
+    pendingStart_ = frame;
+    positionFrames_ = frame;
+  }
+}
+
+int32_t EnginePlayer::LengthMs() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  RequireOpenLocked();
+  int64_t frames = decoder_->LengthFrames();
+  if (frames < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);  // a stream that cannot be scanned
+  return static_cast<int32_t>(decoder_->Format().FramesToMs(frames));
+}
+
+StreamFormatInfo EnginePlayer::FormatInfo() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  RequireOpenLocked();
+  const PcmFormat& format = decoder_->Format();
+  const StreamInfo& stream = decoder_->Info();
+  return {format.rate,        format.channels, stream.bitrateKbps,
+          stream.mpegVersion, stream.layer,    stream.channelMode};
+}
+
+void EnginePlayer::SetVolume(int32_t volume) {
+  volume_.store(std::clamp(volume, 0, kMaxVolume));
+}
+
+void EnginePlayer::RecordError(int32_t code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastError_ = code;
+}
+
+int32_t EnginePlayer::LastError() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  return lastError_;
+}
+
+// The playback thread cannot take the handle's lock (an entry may hold it while joining the
+// thread), so it only marks itself finished; the next entry turns that into the mode here.
+void EnginePlayer::RefreshModeLocked() {
+  if (!session_ || !session_->Finished()) return;
+  PlaybackOutcome outcome = session_->Outcome();
+  int32_t code = session_->ErrorCode();
+  positionFrames_ = session_->PositionFrames();
+  session_.reset();
+  if (code != ES_ERR_NONE) lastError_ = code;
+  if (outcome == PlaybackOutcome::Ended) {
+    mode_ = ES_MODE_ENDED;
+  } else {
+    output_.reset();  // a failed device is not used again; ESInitStream opens a new one
+    mode_ = ES_MODE_STOPPED;
+  }
+}
+
+void EnginePlayer::EndSessionLocked() {
+  if (!session_) return;
+  session_->Stop();
+  positionFrames_ = session_->PositionFrames();
+  session_.reset();
+}
+
+void EnginePlayer::RequireOpenLocked() const {
+  if (mode_ == ES_MODE_CLOSED || !decoder_) throw EngineError(ES_ERR_MODE);
+}
+
+int64_t EnginePlayer::ClampToLength(int64_t frame) const {
+  int64_t length = decoder_->LengthFrames();
+  return length >= 0 ? std::min(frame, length) : frame;
+}
+
+}  // namespace elamp

@@ -1,0 +1,91 @@
+// One engine handle: its settings, the player state machine (the ES_MODE_* values) and the
+// decoder, output and playback session that the modes stand for. Every public method may be
+// called from the controlling thread while the handle plays; failures raise EngineError.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "input_source.h"
+#include "mp3_decoder.h"
+#include "output.h"
+#include "playback_session.h"
+
+namespace elamp {
+
+struct StreamFormatInfo {
+  int32_t rate = 0, channels = 0, bitrateKbps = 0;
+  int32_t mpegVersion = 0, layer = 0, channelMode = 0;
+};
+
+class EnginePlayer {
+ public:
+  EnginePlayer() = default;
+  ~EnginePlayer();
+  EnginePlayer(const EnginePlayer&) = delete;
+  EnginePlayer& operator=(const EnginePlayer&) = delete;
+
+  // Settings, kept for the next Open / InitStream / Play.
+  void SetOutputCallbacks(const OutputCallbacks& callbacks);
+  void SetInputCallbacks(const InputCallbacks& callbacks);
+  void SetPriority(int32_t level);
+  void SetInputName(const std::string& name);
+  void SetInputMode(int32_t mode);
+  void SetOutputMode(int32_t mode);
+  void SetOutputName(const std::string& name);
+  void SetDeviceNumber(int32_t device);
+  void SetOutputDevice(const std::string& device);
+  void SetBuffers(int32_t count, int32_t bytes);
+  void SetLimits(int32_t startMs, int32_t endMs);
+
+  int32_t Mode();
+  void Open();
+  void InitStream();
+  void Play();
+  void Stop();
+  void Pause();
+  void Resume();
+  void Close();
+  // Ends everything at once; the handle is then as if just created.
+  void Shutdown();
+
+  int32_t PositionMs();
+  void SetPositionMs(int32_t ms);
+  int32_t LengthMs();
+  StreamFormatInfo FormatInfo();
+  int32_t Volume() const { return volume_.load(); }
+  void SetVolume(int32_t volume);
+
+  void RecordError(int32_t code);
+  int32_t LastError();
+
+ private:
+  void RefreshModeLocked();
+  void EndSessionLocked();
+  void RequireOpenLocked() const;
+  int64_t ClampToLength(int64_t frame) const;
+
+  std::mutex mutex_;
+  int32_t mode_ = ES_MODE_CLOSED;
+  int32_t lastError_ = ES_ERR_NONE;
+
+  int32_t inputMode_ = ES_INPUT_FILE;
+  std::string inputName_;
+  InputCallbacks inputCallbacks_;
+  OutputSettings outputSettings_;
+  int32_t priority_ = 0;
+  int32_t startMs_ = 0, endMs_ = 0;
+  std::optional<int64_t> pendingStart_;  // a position set while not playing, used by Play
+  std::atomic<int32_t> volume_{65535};
+
+  std::unique_ptr<Mp3Decoder> decoder_;
+  std::unique_ptr<Output> output_;
+  std::unique_ptr<PlaybackSession> session_;
+  int64_t positionFrames_ = 0;  // while no session runs
+};
+
+}  // namespace elamp

@@ -1,0 +1,53 @@
+#include <cstdio>
+
+#include "engine_error.h"
+#include "input_source.h"
+#include "platform_file.h"
+
+namespace elamp {
+namespace {
+
+class FileInput final : public InputSource {
+ public:
+  FileInput(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+  ~FileInput() override { std::fclose(file_); }
+  FileInput(const FileInput&) = delete;
+  FileInput& operator=(const FileInput&) = delete;
+
+  ptrdiff_t Read(void* buffer, size_t bytes) override {
+    size_t got = std::fread(buffer, 1, bytes, file_);
+    if (got == 0 && std::ferror(file_)) return -1;
+    return static_cast<ptrdiff_t>(got);
+  }
+
+  int64_t Seek(int64_t offset, int whence) override {
+    if (SeekFile(file_, offset, whence) != 0) return -1;
+    return TellFile(file_);
+  }
+
+  int64_t Size() const override { return size_; }
+
+ private:
+  std::FILE* file_;
+  int64_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputSource> OpenFileInput(const std::string& utf8Name) {
+  std::FILE* file = OpenFileUtf8(utf8Name, "rb");
+  if (!file) throw EngineError(ES_ERR_INPUT);
+  // A folder opens for reading on some systems; only a regular file with content is an input.
+  int64_t size = -1;
+  if (IsRegularFile(file) && SeekFile(file, 0, SEEK_END) == 0) {
+    size = TellFile(file);
+    SeekFile(file, 0, SEEK_SET);
+  }
+  if (size <= 0) {
+    std::fclose(file);
+    throw EngineError(ES_ERR_INPUT);
+  }
+  return std::make_unique<FileInput>(file, size);
+}
+
+}  // namespace elamp

@@ -1,0 +1,126 @@
+#include "mp3_decoder.h"
+
+#include <mpg123.h>
+
+#include <mutex>
+
+#include "engine_error.h"
+
+namespace elamp {
+namespace {
+
+// libmpg123 calls these with the InputSource as its handle.
+mpg123_ssize_t ReadThunk(void* source, void* buffer, size_t bytes) {
+  return static_cast<InputSource*>(source)->Read(buffer, bytes);
+}
+
+off_t SeekThunk(void* source, off_t offset, int whence) {
+  return static_cast<off_t>(static_cast<InputSource*>(source)->Seek(offset, whence));
+}
+
+void InitLibraryOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+}
+
+// Junk between frames is skipped however long it is, as a player should; a file with no MPEG
+// audio at all is still refused, since libmpg123 needs a run of consistent headers to lock on.
+constexpr long kResyncLimit = -1;
+
+}  // namespace
+
+Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input) : input_(std::move(input)) {
+  InitLibraryOnce();
+  int error = MPG123_OK;
+  handle_ = mpg123_new(nullptr, &error);
+  if (!handle_) throw EngineError(ES_ERR_MEMORY);
+  try {
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0);
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
+    // Only 16-bit output, at whatever rate and channel count the stream has.
+    mpg123_format_none(handle_);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+      mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    if (mpg123_replace_reader_handle(handle_, ReadThunk, SeekThunk, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_, input_.get()) != MPG123_OK)
+      throw EngineError(ES_ERR_INPUT);
+
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        channels < 1 || channels > 2)
+      throw EngineError(ES_ERR_INPUT);
+    format_.rate = static_cast<int32_t>(rate);
+    format_.channels = channels;
+    // Pin the output to the first frame's format, so one output serves the whole stream.
+    mpg123_format_none(handle_);
+    mpg123_format(handle_, rate, channels, MPG123_ENC_SIGNED_16);
+
+    MeasureLength();
+    ReadStreamInfo();
+  } catch (...) {
+    mpg123_delete(handle_);
+    throw;
+  }
+}
+
+Mp3Decoder::~Mp3Decoder() {
+  mpg123_close(handle_);
+  mpg123_delete(handle_);
+}
+
+void Mp3Decoder::MeasureLength() {
+  // A full scan makes the length exact for VBR streams without an info frame and builds the seek
+  // index; it reads only frame headers. A stream that cannot seek keeps libmpg123's estimate.
+  if (input_->Size() > 0) mpg123_scan(handle_);
+  off_t length = mpg123_length(handle_);
+  lengthFrames_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+}
+
+void Mp3Decoder::ReadStreamInfo() {
+  mpg123_frameinfo2 frame{};
+  if (mpg123_info2(handle_, &frame) != MPG123_OK) return;
+  static constexpr int32_t kVersions[] = {1, 2, 25};
+  info_.mpegVersion = frame.version >= 0 && frame.version <= 2 ? kVersions[frame.version] : 0;
+  info_.layer = frame.layer;
+  info_.channelMode = static_cast<int32_t>(frame.mode);
+  info_.bitrateKbps = frame.bitrate;
+  if (frame.vbr == MPG123_ABR && frame.abr_rate > 0) info_.bitrateKbps = frame.abr_rate;
+  if (frame.vbr == MPG123_VBR && lengthFrames_ > 0 && input_->Size() > 0) {
+    double seconds = static_cast<double>(lengthFrames_) / format_.rate;
+    info_.bitrateKbps = static_cast<int32_t>(input_->Size() * 8 / seconds / 1000 + 0.5);
+  }
+}
+
+size_t Mp3Decoder::Decode(uint8_t* out, size_t capacity) {
+  if (failed_) return 0;
+  size_t frameBytes = static_cast<size_t>(format_.FrameBytes());
+  capacity -= capacity % frameBytes;
+  // A format notice or an empty read is followed by data; bound the retries so that a stream that
+  // keeps producing nothing ends instead of spinning.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    size_t done = 0;
+    int result = mpg123_read(handle_, out, capacity, &done);
+    if (done > 0) return done;
+    if (result == MPG123_DONE) return 0;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+      failed_ = true;
+      return 0;
+    }
+  }
+  failed_ = true;
+  return 0;
+}
+
+bool Mp3Decoder::SeekToFrame(int64_t frame) {
+  if (frame < 0) frame = 0;
+  if (lengthFrames_ >= 0 && frame > lengthFrames_) frame = lengthFrames_;
+  failed_ = false;
+  return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
+}
+
+}  // namespace elamp

@@ -1,0 +1,58 @@
+// MPEG audio layers I-III through libmpg123, decoded in the stream's own format (16-bit, its rate
+// and channels), gapless, tags skipped, resynchronising over junk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "input_source.h"
+#include "pcm_format.h"
+
+struct mpg123_handle_struct;
+
+namespace elamp {
+
+// What ESGetInfo1 / ESGetInfo2 report, fixed when the stream is opened.
+struct StreamInfo {
+  int32_t bitrateKbps = 0;  // the nominal rate for CBR and ABR, the average for VBR
+  int32_t mpegVersion = 0;  // 1, 2 or 25 (MPEG 2.5)
+  int32_t layer = 0;        // 1..3
+  int32_t channelMode = 0;  // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+};
+
+class Mp3Decoder {
+ public:
+  // Finds the first MPEG audio frame; raises EngineError ES_ERR_INPUT when there is none and
+  // ES_ERR_MEMORY when libmpg123 cannot allocate its handle.
+  explicit Mp3Decoder(std::unique_ptr<InputSource> input);
+  ~Mp3Decoder();
+  Mp3Decoder(const Mp3Decoder&) = delete;
+  Mp3Decoder& operator=(const Mp3Decoder&) = delete;
+
+  const PcmFormat& Format() const { return format_; }
+  const StreamInfo& Info() const { return info_; }
+  // Length in frames (samples per channel), or -1 when it cannot be known.
+  int64_t LengthFrames() const { return lengthFrames_; }
+
+  // Fills `out` with up to `capacity` bytes of whole frames; 0 means the stream has ended.
+  // After a failure that ends the stream early, Failed() is true.
+  size_t Decode(uint8_t* out, size_t capacity);
+  bool Failed() const { return failed_; }
+
+  // Moves to a frame position; returns false when the input cannot seek.
+  bool SeekToFrame(int64_t frame);
+
+ private:
+  void ReadStreamInfo();
+  void MeasureLength();
+
+  std::unique_ptr<InputSource> input_;
+  mpg123_handle_struct* handle_ = nullptr;
+  PcmFormat format_;
+  StreamInfo info_;
+  int64_t lengthFrames_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace elamp

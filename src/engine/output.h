@@ -1,0 +1,75 @@
+// Where decoded PCM goes. An output is opened with the stream's format at ESInitStream and then
+// used by the playback thread alone; only Interrupt() may be called from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "elamp.h"
+#include "pcm_format.h"
+
+namespace elamp {
+
+class Output {
+ public:
+  virtual ~Output() = default;  // releases the device; what is still queued is dropped
+
+  // Queues PCM, waiting for room when the device is full. Returns how many bytes were taken:
+  // fewer than asked only after Interrupt(). Raises EngineError(ES_ERR_OUTPUT) when the device
+  // fails.
+  virtual size_t Write(const uint8_t* pcm, size_t bytes) = 0;
+  // Waits until everything written has been heard. Returns false when interrupted first.
+  virtual bool Drain() = 0;
+  // Drops everything queued, at once.
+  virtual void Discard() = 0;
+  // Holds playback. Returns true when the device keeps its queue for Resume(); false when it had
+  // to drop it, in which case the caller re-sends from the position last heard.
+  virtual bool Pause() = 0;
+  virtual void Resume() = 0;
+  // Frames written but not yet heard.
+  virtual int64_t QueuedFrames() = 0;
+
+  // Makes a waiting Write() or Drain() return soon; safe from any thread.
+  void Interrupt() { interrupted_.store(true); }
+  void ClearInterrupt() { interrupted_.store(false); }
+
+ protected:
+  bool Interrupted() const { return interrupted_.load(); }
+
+ private:
+  std::atomic<bool> interrupted_{false};
+};
+
+struct OutputCallbacks {
+  ESOutputDataProc data = nullptr;
+  ESOutputActionProc action = nullptr;
+  void* user = nullptr;
+};
+
+// Everything an output may need, gathered from the handle's settings.
+struct OutputSettings {
+  int32_t mode = ES_OUTPUT_MMSYSTEM;
+  std::string name;    // the WAV file for ES_OUTPUT_FILE
+  std::string device;  // a device or sink name; empty for the default
+  int32_t deviceNumber = 0;
+  int32_t bufferCount = 8;
+  int32_t bufferBytes = 16384;
+  OutputCallbacks callbacks;
+};
+
+// Opens the output that the settings select; raises EngineError: ES_ERR_OUTPUT when it cannot be
+// opened, ES_ERR_CALLBACK when a callback output lacks its callbacks.
+std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmFormat& format);
+
+// The individual outputs, for OpenOutput and for tests.
+std::unique_ptr<Output> OpenNullOutput(const PcmFormat& format);
+std::unique_ptr<Output> OpenWavFileOutput(const std::string& utf8Name, const PcmFormat& format);
+std::unique_ptr<Output> OpenCallbackOutput(const OutputCallbacks& callbacks,
+                                           const PcmFormat& format);
+// The system's sound device: waveOut on Windows, PulseAudio elsewhere.
+std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format);
+
+}  // namespace elamp

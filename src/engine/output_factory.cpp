@@ -1,0 +1,34 @@
+#include <cctype>
+
+#include "engine_error.h"
+#include "output.h"
+
+namespace elamp {
+namespace {
+
+bool IsNullDeviceName(const std::string& name) {
+  if (name == "/dev/null") return true;
+  if (name.size() != 3) return false;
+  return std::toupper(static_cast<unsigned char>(name[0])) == 'N' &&
+         std::toupper(static_cast<unsigned char>(name[1])) == 'U' &&
+         std::toupper(static_cast<unsigned char>(name[2])) == 'L';
+}
+
+}  // namespace
+
+std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmFormat& format) {
+  switch (settings.mode) {
+    case ES_OUTPUT_MMSYSTEM:
+    case ES_OUTPUT_DIRECTSOUND:  // the same device path; see OpenDeviceOutput
+      return OpenDeviceOutput(settings, format);
+    case ES_OUTPUT_FILE:
+      if (IsNullDeviceName(settings.name)) return OpenNullOutput(format);
+      return OpenWavFileOutput(settings.name, format);
+    case ES_OUTPUT_CALLBACK:
+      return OpenCallbackOutput(settings.callbacks, format);
+    default:
+      throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+  }
+}
+
+}  // namespace elamp

@@ -1,0 +1,67 @@
+#include "platform_file.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace elamp {
+
+#ifdef _WIN32
+
+static std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                   static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+std::FILE* OpenFileUtf8(const std::string& name, const char* mode) {
+  std::wstring wideName = Widen(name);
+  std::wstring wideMode = Widen(mode);
+  if (wideName.empty() || wideMode.empty()) return nullptr;
+  return _wfopen(wideName.c_str(), wideMode.c_str());
+}
+
+int SeekFile(std::FILE* file, int64_t offset, int whence) {
+  return _fseeki64(file, offset, whence);
+}
+
+int64_t TellFile(std::FILE* file) {
+  return _ftelli64(file);
+}
+
+bool IsRegularFile(std::FILE* file) {
+  struct _stat64 info;
+  return _fstat64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFREG) != 0;
+}
+
+#else
+
+std::FILE* OpenFileUtf8(const std::string& name, const char* mode) {
+  if (name.empty()) return nullptr;
+  return std::fopen(name.c_str(), mode);
+}
+
+int SeekFile(std::FILE* file, int64_t offset, int whence) {
+  return fseeko(file, static_cast<off_t>(offset), whence);
+}
+
+int64_t TellFile(std::FILE* file) {
+  return ftello(file);
+}
+
+bool IsRegularFile(std::FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+#endif
+
+}  // namespace elamp

@@ -1,0 +1,202 @@
+#include <mmsystem.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine_error.h"
+#include "output.h"
+
+namespace elamp {
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+// Device 0 is the system's choice (the wave mapper), n >= 1 the n-th waveOut device; a device
+// name, when given, wins over the number.
+UINT ChooseDevice(const OutputSettings& settings) {
+  if (!settings.device.empty()) {
+    std::wstring wanted = Widen(settings.device);
+    UINT count = waveOutGetNumDevs();
+    for (UINT id = 0; id < count; ++id) {
+      WAVEOUTCAPSW caps{};
+      if (waveOutGetDevCapsW(id, &caps, sizeof caps) == MMSYSERR_NOERROR &&
+          _wcsicmp(caps.szPname, wanted.c_str()) == 0)
+        return id;
+    }
+    throw EngineError(ES_ERR_OUTPUT);
+  }
+  if (settings.deviceNumber <= 0) return WAVE_MAPPER;
+  return static_cast<UINT>(settings.deviceNumber - 1);
+}
+
+// waveOut with a ring of prepared blocks (ESSetBuffers: their count and size). The device signals
+// an event whenever it finishes a block, so waiting for room never polls blindly.
+class WaveOutOutput final : public Output {
+ public:
+  WaveOutOutput(const OutputSettings& settings, const PcmFormat& format) : format_(format) {
+    event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!event_) throw EngineError(ES_ERR_RESOURCES);
+    WAVEFORMATEX wfx{};
+    wfx.wFormatTag = WAVE_FORMAT_PCM;
+    wfx.nChannels = static_cast<WORD>(format.channels);
+    wfx.nSamplesPerSec = static_cast<DWORD>(format.rate);
+    wfx.wBitsPerSample = static_cast<WORD>(format.bitsPerSample);
+    wfx.nBlockAlign = static_cast<WORD>(format.FrameBytes());
+    wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
+    UINT device = 0;
+    try {
+      device = ChooseDevice(settings);
+    } catch (...) {
+      CloseHandle(event_);
+      throw;
+    }
+    if (waveOutOpen(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT) !=
+        MMSYSERR_NOERROR) {
+      CloseHandle(event_);
+      throw EngineError(ES_ERR_OUTPUT);
+    }
+    size_t blockBytes = static_cast<size_t>(settings.bufferBytes);
+    blockBytes -= blockBytes % static_cast<size_t>(format.FrameBytes());
+    blocks_.resize(static_cast<size_t>(settings.bufferCount));
+    for (Block& block : blocks_) {
+      block.data.resize(blockBytes);
+      block.header.lpData = block.data.data();
+      block.header.dwBufferLength = static_cast<DWORD>(blockBytes);
+      if (waveOutPrepareHeader(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
+        Release();
+        throw EngineError(ES_ERR_OUTPUT);
+      }
+    }
+  }
+  ~WaveOutOutput() override { Release(); }
+  WaveOutOutput(const WaveOutOutput&) = delete;
+  WaveOutOutput& operator=(const WaveOutOutput&) = delete;
+
+  size_t Write(const uint8_t* pcm, size_t bytes) override {
+    size_t taken = 0;
+    while (taken < bytes) {
+      Block& block = blocks_[current_];
+      if (!WaitUntilFree(block)) break;
+      size_t room = block.data.size() - fill_;
+      size_t n = std::min(room, bytes - taken);
+      std::memcpy(block.data.data() + fill_, pcm + taken, n);
+      fill_ += n;
+      taken += n;
+      if (fill_ == block.data.size()) SubmitCurrent();
+    }
+    return taken;
+  }
+
+  bool Drain() override {
+    if (fill_ > 0) SubmitCurrent();
+    // Every block done and the device's position at the end: then the last sample was heard.
+    // A device whose clock stops moving is given up on after a while rather than waited for.
+    DWORD lastProgress = GetTickCount();
+    int64_t lastPlayed = -1;
+    for (;;) {
+      if (Interrupted()) return false;
+      bool allDone = std::all_of(blocks_.begin(), blocks_.end(), [](const Block& b) {
+        return !b.queued || (b.header.dwFlags & WHDR_DONE);
+      });
+      int64_t played = PlayedFrames();
+      if (allDone && played >= submittedFrames_) break;
+      if (played != lastPlayed) {
+        lastPlayed = played;
+        lastProgress = GetTickCount();
+      } else if (GetTickCount() - lastProgress > 2000) {
+        break;
+      }
+      WaitForSingleObject(event_, 10);
+    }
+    return true;
+  }
+
+  void Discard() override {
+    waveOutReset(wave_);  // marks every queued block done and rewinds the position to 0
+    for (Block& block : blocks_) block.queued = false;
+    fill_ = 0;
+    submittedFrames_ = 0;
+  }
+
+  bool Pause() override {
+    waveOutPause(wave_);
+    return true;
+  }
+
+  void Resume() override { waveOutRestart(wave_); }
+
+  int64_t QueuedFrames() override {
+    int64_t written = submittedFrames_ + static_cast<int64_t>(fill_) / format_.FrameBytes();
+    return std::max<int64_t>(0, written - PlayedFrames());
+  }
+
+ private:
+  struct Block {
+    WAVEHDR header{};
+    std::vector<char> data;
+    bool queued = false;
+  };
+
+  bool WaitUntilFree(const Block& block) {
+    while (block.queued && !(block.header.dwFlags & WHDR_DONE)) {
+      if (Interrupted()) return false;
+      WaitForSingleObject(event_, 20);
+    }
+    return !Interrupted();
+  }
+
+  void SubmitCurrent() {
+    Block& block = blocks_[current_];
+    block.header.dwBufferLength = static_cast<DWORD>(fill_);
+    block.header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    if (waveOutWrite(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
+      throw EngineError(ES_ERR_OUTPUT);
+    block.queued = true;
+    submittedFrames_ += static_cast<int64_t>(fill_) / format_.FrameBytes();
+    fill_ = 0;
+    current_ = (current_ + 1) % blocks_.size();
+  }
+
+  int64_t PlayedFrames() {
+    MMTIME time{};
+    time.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(wave_, &time, sizeof time) != MMSYSERR_NOERROR) return 0;
+    if (time.wType == TIME_BYTES) return time.u.cb / format_.FrameBytes();
+    return time.u.sample;
+  }
+
+  void Release() {
+    waveOutReset(wave_);
+    for (Block& block : blocks_)
+      if (block.header.dwFlags & WHDR_PREPARED)
+        waveOutUnprepareHeader(wave_, &block.header, sizeof block.header);
+    waveOutClose(wave_);
+    CloseHandle(event_);
+  }
+
+  PcmFormat format_;
+  HANDLE event_ = nullptr;
+  HWAVEOUT wave_ = nullptr;
+  std::vector<Block> blocks_;
+  size_t current_ = 0;
+  size_t fill_ = 0;              // bytes in the current, not yet submitted block
+  int64_t submittedFrames_ = 0;  // since the device was opened or last reset
+};
+
+}  // namespace
+
+// omDirectSound plays through waveOut as well; see the build notes.
+std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format) {
+  return std::make_unique<WaveOutOutput>(settings, format);
+}
+
+}  // namespace elamp
