@@ -77,6 +77,12 @@ void TForm::SetHeight(int height) {
   Realign();
 }
 
+void TForm::SetBounds(int left, int top, int width, int height) {
+  bounds_ = Rect::FromSize(left, top, width, height);
+  if (peer_) peer_->SetBounds(bounds_);
+  Realign();
+}
+
 void TForm::SetClientSize(int width, int height) {
   clientW_ = width;
   clientH_ = height;

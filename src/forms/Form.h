@@ -56,6 +56,7 @@ class TForm : public TComponent, private WindowListener {
   void SetWidth(int width);
   void SetHeight(int height);
   void SetClientSize(int width, int height);
+  void SetBounds(int left, int top, int width, int height);
   Point ClientSize() const;
 
   bool Visible() const;

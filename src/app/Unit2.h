@@ -1,0 +1,41 @@
+// The About window: the product's name, the tree, a credit line and the support-site link.
+#pragma once
+
+#include "forms/Form.h"
+
+namespace forms {
+class TBevel;
+class TBitBtn;
+class TImage;
+class TLabel;
+class TStatusBar;
+class TTimer;
+}  // namespace forms
+namespace widgets {
+class TAHMCommandLabel;
+class TAHMTopMost;
+}  // namespace widgets
+
+class TForm2 : public forms::TForm {
+ public:
+  explicit TForm2(forms::TComponent* owner);  // loads the layout
+
+  forms::TBevel* Bevel1;
+  forms::TImage* Image1;
+  forms::TLabel* Label1;
+  forms::TLabel* Label3;
+  widgets::TAHMCommandLabel* AHMCommandLabel1;
+  forms::TLabel* Label2;
+  forms::TStatusBar* StatusBar1;
+  forms::TBitBtn* BitBtn1;
+  widgets::TAHMTopMost* AHMTopMost1;
+  forms::TTimer* Timer1;
+
+  void BitBtn1Click(forms::TObject* Sender);
+  void Timer1Timer(forms::TObject* Sender);
+
+ private:
+  void LoadLayout();
+};
+
+extern TForm2* Form2;

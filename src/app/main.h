@@ -1,0 +1,89 @@
+// The ornament window: a borderless, shape-cut, top-most picture of a tree that twinkles, with
+// a popup menu from which the music is played.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "forms/Form.h"
+#include "forms/Graphics.h"
+
+namespace forms {
+class TFileListBox;
+class TMenuItem;
+class TOpenDialog;
+class TPopupMenu;
+class TTimer;
+}  // namespace forms
+namespace widgets {
+class TAHMFolderBrowser;
+class TAHMTopMost;
+class TLMDShapeHint;
+class TfcImageForm;
+}  // namespace widgets
+namespace elsounds {
+class TElPlayer;
+class TElPlayerMan;
+}  // namespace elsounds
+
+class TForm1 : public forms::TForm {
+ public:
+  explicit TForm1(forms::TComponent* owner);  // loads the layout
+  ~TForm1() override;
+
+  // Components, in layout order.
+  widgets::TfcImageForm* fcImageForm1;
+  forms::TFileListBox* FileListBox1;
+  forms::TTimer* Timer1;
+  forms::TPopupMenu* PopupMenu1;
+  forms::TMenuItem* About1;
+  forms::TMenuItem* N3;
+  forms::TMenuItem* OpenFile1;
+  forms::TMenuItem* MusicBox1;
+  forms::TMenuItem* Stop1;
+  forms::TMenuItem* N2;
+  forms::TMenuItem* Animation1;
+  forms::TMenuItem* TopMost1;
+  forms::TMenuItem* N1;
+  forms::TMenuItem* Exit1;
+  forms::TTimer* Timer;
+  forms::TOpenDialog* OpenDlg;
+  widgets::TAHMTopMost* AHMTopMost1;
+  widgets::TLMDShapeHint* LMDShapeHint1;
+  widgets::TAHMFolderBrowser* directorydialog1;
+  forms::TTimer* Timer2;
+
+  // The player, from FormCreate until the window closes.
+  std::unique_ptr<elsounds::TElPlayerMan> PlayerMan;
+  elsounds::TElPlayer* Player = nullptr;
+
+  // Handlers, bound by the layout.
+  void FormCreate(forms::TObject* Sender);
+  void FormClose(forms::TObject* Sender, forms::TCloseAction& Action);
+  void Timer1Timer(forms::TObject* Sender);
+  void TopMost1Click(forms::TObject* Sender);
+  void Animation1Click(forms::TObject* Sender);
+  void Exit1Click(forms::TObject* Sender);
+  void OpenFile1Click(forms::TObject* Sender);
+  void TimerTimer(forms::TObject* Sender);
+  void Stop1Click(forms::TObject* Sender);
+  void MusicBox1Click(forms::TObject* Sender);
+  void Timer2Timer(forms::TObject* Sender);
+  void About1Click(forms::TObject* Sender);
+
+ private:
+  void LoadLayout();
+  void SetUpPlayer();      // the player steps of FormCreate
+  void ReleasePlayer();    // FormClose's release
+  void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play
+};
+
+// The animation frames and the index of the frame the next tick shows (0..4).
+extern std::array<forms::TBitmap, 4> Frames;
+extern uint8_t FramePos;
+// The folder playlist: the entry started next and the number of entries found.
+extern int32_t TrackIndex;
+extern int32_t TrackCount;
+
+extern TForm1* Form1;

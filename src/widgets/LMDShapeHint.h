@@ -1,0 +1,58 @@
+// A shaped hint: replaces the program's hint window with a speech bubble (a rounded rectangle
+// with a nose pointing at the mouse pointer).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forms/Application.h"
+#include "forms/Component.h"
+#include "forms/Types.h"
+
+namespace widgets {
+
+enum class THintStyle { hsRectangle, hsRoundRect, hsNoseRoundRect };
+enum class THintPosition { hpAboveRight, hpBelowLeft, hpBelowRight, hpAboveLeft };
+enum class THintShadowStyle { hssNone, hssSolid };
+
+class TLMDShapeHint : public forms::TComponent, public forms::HintPresenter {
+ public:
+  explicit TLMDShapeHint(forms::TComponent* owner);
+  ~TLMDShapeHint() override;
+
+  void SetStyle(THintStyle style) { style_ = style; }
+  void SetPosition(THintPosition position) { position_ = position; }
+  void SetShadowStyle(THintShadowStyle style) { shadow_ = style; }
+  void SetBorderColor(forms::TColor color) { borderColor_ = color; }
+  void SetColor(forms::TColor color) { color_ = color; }
+  void SetFont(const forms::TFont& font) { font_ = font; }
+  // Negative: a fraction of the screen width (-4: a quarter); positive: pixels.
+  void SetMaxWidth(int maxWidth) { maxWidth_ = maxWidth; }
+  void SetHintPause(unsigned ms) { hintPause_ = ms; }
+  void SetHintHidePause(unsigned ms) { hintHidePause_ = ms; }
+
+  // Takes over the program's hints once the layout is complete.
+  void Loaded() override;
+
+  // forms::HintPresenter
+  void PointerOver(forms::TControl& control, forms::Point screen) override;
+  void CancelHint() override;
+
+  bool HintShowing() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+  THintStyle style_ = THintStyle::hsNoseRoundRect;
+  THintPosition position_ = THintPosition::hpAboveRight;
+  THintShadowStyle shadow_ = THintShadowStyle::hssSolid;
+  forms::TColor borderColor_ = forms::clBlack;
+  forms::TColor color_ = forms::clInfoBk;
+  forms::TFont font_{L"MS Sans Serif", -11, forms::clInfoText};
+  int maxWidth_ = -4;
+  unsigned hintPause_ = 500;
+  unsigned hintHidePause_ = 2500;
+  friend class Impl;
+};
+
+}  // namespace widgets
