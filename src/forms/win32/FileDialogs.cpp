@@ -1,0 +1,129 @@
+#include "forms/win32/FileDialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "forms/win32/Win32Api.h"
+
+namespace forms::win32 {
+
+namespace {
+
+constexpr DWORD kPathBufferChars = 32768;  // room for the longest path the system allows
+
+HWND HwndOf(WindowPeer* peer) {
+  return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
+}
+
+bool IsExistingFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::wstring> PathOfItem(LPCITEMIDLIST item) {
+  std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
+  if (!item || !SHGetPathFromIDListW(item, path.data())) return std::nullopt;
+  return std::wstring(path.data());
+}
+
+void CentreOnScreen(HWND dialog) {
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
+  // Only system calls run here, none of which throw: nothing can unwind into the shell.
+  const auto& params = *reinterpret_cast<const FolderDialogParams*>(data);
+  switch (message) {
+    case BFFM_INITIALIZED:
+      CentreOnScreen(dialog);
+      if (!params.initialSelection.empty() && IsExistingFolder(params.initialSelection))
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(params.initialSelection.c_str()));
+      break;
+    case BFFM_SELCHANGED: {
+      if (params.fileSystemOnly) {
+        const bool fileSystemFolder =
+            PathOfItem(reinterpret_cast<LPCITEMIDLIST>(lParam)).has_value();
+        SendMessageW(dialog, BFFM_ENABLEOK, 0, fileSystemFolder ? TRUE : FALSE);
+      }
+      if (params.statusText)
+        SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::wstring DialogFilterFrom(const std::wstring& filter) {
+  if (filter.empty()) return {};
+  std::wstring result = filter;
+  for (wchar_t& c : result)
+    if (c == L'|') c = L'\0';
+  if (result.back() != L'\0') result.push_back(L'\0');
+  result.push_back(L'\0');
+  return result;
+}
+
+std::wstring AbsoluteFolder(const std::wstring& folder) {
+  if (folder.empty()) return {};
+  const DWORD needed = GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return folder;
+  std::vector<wchar_t> full(needed + 1, L'\0');
+  const DWORD written = GetFullPathNameW(folder.c_str(), needed + 1, full.data(), nullptr);
+  if (written == 0 || written > needed) return folder;
+  return std::wstring(full.data(), written);
+}
+
+std::optional<std::wstring> RunOpenFileDialog(const OpenDialogParams& params) {
+  const std::wstring filter = DialogFilterFrom(params.filter);
+  const std::wstring initialDir = AbsoluteFolder(params.initialDir);
+  std::vector<wchar_t> file(kPathBufferChars, L'\0');
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = HwndOf(params.owner);
+  ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(params.filterIndex > 0 ? params.filterIndex : 1);
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = kPathBufferChars;
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrTitle = params.title.empty() ? nullptr : params.title.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING;
+  if (params.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
+  if (params.fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
+  if (!GetOpenFileNameW(&ofn)) return std::nullopt;  // cancelled (or the dialog failed)
+  return std::wstring(file.data());
+}
+
+std::optional<std::wstring> RunBrowseForFolder(const FolderDialogParams& params) {
+  // The display-name buffer is required but never read: after a cancel it holds garbage.
+  std::vector<wchar_t> displayName(MAX_PATH + 1, L'\0');
+  BROWSEINFOW info{};
+  info.hwndOwner = HwndOf(params.owner);
+  info.pidlRoot = nullptr;  // the desktop: the whole shell namespace
+  info.pszDisplayName = displayName.data();
+  info.lpszTitle = params.title.c_str();
+  info.ulFlags = 0;
+  if (params.fileSystemOnly) info.ulFlags |= BIF_RETURNONLYFSDIRS;
+  if (params.statusText) info.ulFlags |= BIF_STATUSTEXT;
+  info.lpfn = &BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(&params);
+
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return std::nullopt;
+  std::optional<std::wstring> path = PathOfItem(chosen);
+  CoTaskMemFree(chosen);
+  return path;
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,61 @@
+#include "forms/win32/HelperWindow.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "forms/win32/ExceptionShield.h"
+#include "forms/win32/WindowClasses.h"
+
+namespace forms::win32 {
+
+HelperWindow::HelperWindow() {
+  // A tool window, so that even if something showed it, it would bring no taskbar button.
+  hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, HelperWindowClass(&WindowProc), L"", WS_POPUP, 0, 0, 0,
+                          0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) throw std::runtime_error("Cannot create the timer window");
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+HelperWindow::~HelperWindow() {
+  for (const auto& [id, onTick] : timers_) KillTimer(hwnd_, id);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd_);
+}
+
+TimerId HelperWindow::NextFreeId() {
+  // Ids are never 0 (which means "no timer") and never one still running, even after wrapping.
+  do {
+    ++lastId_;
+  } while (lastId_ == 0 || timers_.count(lastId_));
+  return lastId_;
+}
+
+TimerId HelperWindow::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
+  const TimerId id = NextFreeId();
+  if (!SetTimer(hwnd_, id, intervalMs, nullptr)) return 0;
+  timers_[id] = std::move(onTick);
+  return id;
+}
+
+void HelperWindow::StopTimer(TimerId id) {
+  if (timers_.erase(id)) KillTimer(hwnd_, id);
+}
+
+void HelperWindow::OnTimer(UINT_PTR id) {
+  const auto found = timers_.find(static_cast<TimerId>(id));
+  if (found == timers_.end()) return;  // stopped while its tick was already queued
+  // A copy: the handler may stop or restart its own timer, which replaces the stored function.
+  const std::function<void()> onTick = found->second;
+  Shielded([&] { onTick(); });
+}
+
+LRESULT CALLBACK HelperWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<HelperWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self && message == WM_TIMER) {
+    self->OnTimer(wParam);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace forms::win32

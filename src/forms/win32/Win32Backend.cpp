@@ -1,0 +1,147 @@
+#include "forms/win32/Win32Backend.h"
+
+#include <ole2.h>
+#include <shellapi.h>
+
+#include "forms/win32/Colors.h"
+#include "forms/win32/DirectoryListing.h"
+#include "forms/win32/FileDialogs.h"
+#include "forms/win32/GdiHandles.h"
+#include "forms/win32/HelperWindow.h"
+#include "forms/win32/PopupMenu.h"
+#include "forms/win32/Win32Api.h"
+#include "forms/win32/Win32Window.h"
+
+namespace forms::win32 {
+
+namespace {
+
+HWND HwndOf(WindowPeer* peer) {
+  return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend() {
+  // S_FALSE (already initialised on this thread) must be balanced too; a thread in the other
+  // apartment model cannot be changed and is left alone.
+  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  helper_ = std::make_unique<HelperWindow>();
+}
+
+Win32Backend::~Win32Backend() {
+  helper_.reset();
+  if (oleInitialized_) OleUninitialize();
+}
+
+void Win32Backend::SetExceptionHandler(ExceptionHandler handler) {
+  forms::win32::SetExceptionHandler(std::move(handler));
+}
+
+std::unique_ptr<WindowPeer> Win32Backend::CreateWindowPeer(const WindowParams& params,
+                                                           WindowListener& listener) {
+  return std::make_unique<Win32Window>(params, listener);
+}
+
+TimerId Win32Backend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
+  return helper_->StartTimer(intervalMs, std::move(onTick));
+}
+
+void Win32Backend::StopTimer(TimerId id) {
+  helper_->StopTimer(id);
+}
+
+void Win32Backend::RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Win32Backend::QuitMessageLoop() {
+  PostQuitMessage(0);
+}
+
+void Win32Backend::ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
+                                const std::wstring& text) {
+  HWND ownerWindow = owner ? HwndOf(owner) : GetActiveWindow();
+  MessageBoxW(ownerWindow, text.c_str(), caption.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+std::optional<std::wstring> Win32Backend::RunOpenDialog(const OpenDialogParams& params) {
+  return RunOpenFileDialog(params);
+}
+
+std::optional<std::wstring> Win32Backend::RunFolderDialog(const FolderDialogParams& params) {
+  return RunBrowseForFolder(params);
+}
+
+std::optional<int> Win32Backend::TrackPopupMenu(WindowPeer* owner,
+                                                const std::vector<MenuEntry>& entries,
+                                                Point screen) {
+  return ShowPopupMenu(owner ? HwndOf(owner) : helper_->Hwnd(), entries, screen);
+}
+
+int Win32Backend::SystemMetric(Metric metric) {
+  switch (metric) {
+    case Metric::CxFullScreen:
+      return GetSystemMetrics(SM_CXFULLSCREEN);
+    case Metric::CyMaximized:
+      return GetSystemMetrics(SM_CYMAXIMIZED);
+    case Metric::CxScreen:
+      return GetSystemMetrics(SM_CXSCREEN);
+    case Metric::CyScreen:
+      return GetSystemMetrics(SM_CYSCREEN);
+  }
+  return 0;
+}
+
+Point Win32Backend::CursorPos() {
+  POINT p{};
+  GetCursorPos(&p);
+  return Point{p.x, p.y};
+}
+
+void Win32Backend::DrawFocusRectOnScreen(const Rect& r) {
+  WindowDc screen(nullptr);
+  if (!screen.Get()) return;
+  const RECT box = ToRECT(r);
+  DrawFocusRect(screen.Get(), &box);
+}
+
+void Win32Backend::ShellOpen(const std::wstring& target) {
+  ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::optional<std::vector<uint8_t>> Win32Backend::LoadBitmapResource(const std::wstring& name) {
+  // Resource names are kept upper-case and FindResource compares without regard to case.
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, name.c_str(), RT_BITMAP);
+  if (!found) return std::nullopt;
+  HGLOBAL loaded = LoadResource(module, found);
+  const DWORD size = SizeofResource(module, found);
+  const auto* bytes = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
+  if (!bytes || size == 0) return std::nullopt;
+  return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+bool Win32Backend::SetCurrentDir(const std::wstring& path) {
+  return SetCurrentDirectoryW(path.c_str()) != FALSE;
+}
+
+std::wstring Win32Backend::CurrentDir() {
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return {};
+  std::wstring dir(needed, L'\0');
+  const DWORD written = GetCurrentDirectoryW(needed, dir.data());
+  dir.resize(written < needed ? written : 0);
+  return dir;
+}
+
+std::optional<std::vector<DirectoryEntry>> Win32Backend::ListDirectory(const std::wstring& path,
+                                                                       const std::wstring& mask) {
+  return ListMatchingEntries(path, mask);
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,395 @@
+#include "forms/win32/Win32Window.h"
+
+#include <windowsx.h>
+
+#include <stdexcept>
+
+#include "forms/win32/Colors.h"
+#include "forms/win32/ExceptionShield.h"
+#include "forms/win32/GdiCanvas.h"
+#include "forms/win32/WindowClasses.h"
+#include "forms/win32/WindowRegion.h"
+
+namespace forms::win32 {
+
+namespace {
+
+struct WindowStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowStyle StyleFor(WindowKind kind) {
+  switch (kind) {
+    case WindowKind::Application:
+      // The classic hidden application window: a captioned popup of size 0x0 whose only visible
+      // trace is the taskbar button it carries while shown.
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, 0};
+    case WindowKind::Popup:
+      return {WS_POPUP | WS_CLIPSIBLINGS, 0};
+    case WindowKind::Dialog:
+      // WS_CAPTION is WS_BORDER | WS_DLGFRAME: a fixed single border; no WS_SYSMENU, so no
+      // caption buttons.
+      return {WS_POPUP | WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_CLIPSIBLINGS, 0};
+    case WindowKind::Tool:
+      return {WS_POPUP | WS_CLIPSIBLINGS, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE};
+  }
+  return {WS_POPUP, 0};
+}
+
+TShiftState ShiftFromKeyboard() {
+  return TShiftState{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                     GetKeyState(VK_MENU) < 0};
+}
+
+TShiftState ShiftFromMouse(WPARAM keys) {
+  return TShiftState{(keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0};
+}
+
+Point ClientPointOf(LPARAM lParam) {
+  return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+enum class ButtonEvent { Down, Up, DoubleClick };
+
+struct ButtonMessage {
+  TMouseButton button;
+  ButtonEvent event;
+};
+
+ButtonMessage DecodeButton(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return {TMouseButton::mbLeft, ButtonEvent::Down};
+    case WM_LBUTTONUP:
+      return {TMouseButton::mbLeft, ButtonEvent::Up};
+    case WM_LBUTTONDBLCLK:
+      return {TMouseButton::mbLeft, ButtonEvent::DoubleClick};
+    case WM_RBUTTONDOWN:
+      return {TMouseButton::mbRight, ButtonEvent::Down};
+    case WM_RBUTTONUP:
+      return {TMouseButton::mbRight, ButtonEvent::Up};
+    case WM_RBUTTONDBLCLK:
+      return {TMouseButton::mbRight, ButtonEvent::DoubleClick};
+    case WM_MBUTTONDOWN:
+      return {TMouseButton::mbMiddle, ButtonEvent::Down};
+    case WM_MBUTTONUP:
+      return {TMouseButton::mbMiddle, ButtonEvent::Up};
+    case WM_MBUTTONDBLCLK:
+    default:
+      return {TMouseButton::mbMiddle, ButtonEvent::DoubleClick};
+  }
+}
+
+// Holds the mouse capture for a window for as long as it lives.
+class CaptureScope {
+ public:
+  explicit CaptureScope(HWND window) : window_(window) { SetCapture(window); }
+  ~CaptureScope() {
+    if (GetCapture() == window_) ReleaseCapture();
+  }
+  CaptureScope(const CaptureScope&) = delete;
+  CaptureScope& operator=(const CaptureScope&) = delete;
+
+ private:
+  HWND window_;
+};
+
+UniqueIcon LoadIconResource(const std::wstring& name, int widthMetric, int heightMetric) {
+  return UniqueIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
+                                                  IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                                  GetSystemMetrics(heightMetric), 0)));
+}
+
+}  // namespace
+
+Win32Window::Win32Window(const WindowParams& params, WindowListener& listener)
+    : params_(params), listener_(listener) {
+  const WindowStyle style = StyleFor(params.kind);
+  Rect bounds = params.bounds;
+  if (params.kind == WindowKind::Dialog && params.clientWidth > 0 && params.clientHeight > 0) {
+    RECT wanted{0, 0, params.clientWidth, params.clientHeight};
+    AdjustWindowRectEx(&wanted, style.style, FALSE, style.exStyle);
+    bounds = Rect::FromSize(bounds.left, bounds.top, wanted.right - wanted.left,
+                            wanted.bottom - wanted.top);
+  }
+  HWND owner = nullptr;
+  if (params.kind != WindowKind::Application && params.owner)
+    owner = reinterpret_cast<HWND>(params.owner->Handle());
+
+  const wchar_t* windowClass = WindowClassFor(params.kind, params.doubleClicks, &WindowProc);
+  // WM_NCCREATE stores this object with the window and sets hwnd_.
+  CreateWindowExW(style.exStyle, windowClass, params.caption.c_str(), style.style, bounds.left,
+                  bounds.top, bounds.Width(), bounds.Height(), owner, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  if (!hwnd_) throw std::runtime_error("Cannot create window");
+  if (!params.iconResource.empty()) LoadIcons(params.iconResource);
+}
+
+Win32Window::~Win32Window() {
+  *alive_ = false;
+  detached_ = true;
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void Win32Window::LoadIcons(const std::wstring& resource) {
+  bigIcon_ = LoadIconResource(resource, SM_CXICON, SM_CYICON);
+  smallIcon_ = LoadIconResource(resource, SM_CXSMICON, SM_CYSMICON);
+  if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
+  if (smallIcon_)
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+}
+
+void Win32Window::SetCaption(const std::wstring& text) {
+  SetWindowTextW(hwnd_, text.c_str());
+}
+
+std::wstring Win32Window::Caption() const {
+  const int length = GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(hwnd_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void Win32Window::SetBounds(const Rect& r) {
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect Win32Window::Bounds() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return FromRECT(r);
+}
+
+Point Win32Window::ClientSize() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return Point{r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Window::SetClientSize(int width, int height) {
+  RECT wanted{0, 0, width, height};
+  AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+  SetWindowPos(hwnd_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::Show(bool activate) {
+  // A tool window (a hint) must never take the activation from the window under the pointer.
+  const bool activates = activate && params_.kind != WindowKind::Tool;
+  ShowWindow(hwnd_, activates ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+}
+
+void Win32Window::Hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Win32Window::IsVisible() const {
+  return IsWindowVisible(hwnd_) != FALSE;
+}
+
+bool Win32Window::IsActive() const {
+  return GetActiveWindow() == hwnd_;
+}
+
+void Win32Window::SetRegionData(std::span<const uint8_t> blob) {
+  UniqueRegion region = RegionFromBlob(blob);
+  if (!region) return;
+  // On success the window owns the region and frees it with itself.
+  if (SetWindowRgn(hwnd_, region.Get(), TRUE)) region.Release();
+}
+
+void Win32Window::SetTopMost(bool topMost) {
+  SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32Window::MoveNoActivate(Point topLeft) {
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+}
+
+void Win32Window::Invalidate() {
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Win32Window::Update() {
+  UpdateWindow(hwnd_);
+}
+
+void Win32Window::SetCursorArrow() {
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+std::optional<Point> Win32Window::TrackLeftButtonDrag(const std::function<void(Point)>& onMove) {
+  const HWND window = hwnd_;
+  const std::shared_ptr<bool> alive = alive_;
+  CaptureScope capture(window);
+  MSG msg;
+  while (*alive && GetCapture() == window) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // WM_QUIT belongs to the outer loop: leave it there for it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return std::nullopt;
+    }
+    if (got == -1) return std::nullopt;
+    if (msg.hwnd == window && msg.message == WM_MOUSEMOVE) {
+      onMove(ScreenPointOf(msg.lParam));
+      continue;
+    }
+    if (msg.hwnd == window && msg.message == WM_LBUTTONUP) {
+      const Point release = ScreenPointOf(msg.lParam);
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      return release;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return std::nullopt;
+}
+
+void Win32Window::TrackMouseLeave() {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd_;
+  TrackMouseEvent(&track);
+}
+
+Point Win32Window::ScreenPointOf(LPARAM lParam) const {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(hwnd_, &p);
+  return Point{p.x, p.y};
+}
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<Win32Window*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  if (!self || self->detached_) return DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    return self->HandleMessage(hwnd, message, wParam, lParam);
+  } catch (const std::exception& e) {
+    ReportEscapedException(e);
+  } catch (...) {
+    ReportEscapedException(std::runtime_error("Unknown error"));
+  }
+  return 0;
+}
+
+LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      // The paint handler fills the background into its buffer; erasing here would flicker.
+      return 1;
+    case WM_PAINT:
+      OnPaintMessage();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      OnMouseButton(message, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMoveMessage(wParam, lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      listener_.OnMouseLeave();
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(wParam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      OnKey(wParam);
+      // The system's own keys (Alt+F4 becoming the close command) keep working.
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_CLOSE:
+      // Never DefWindowProc's destroy: the listener decides whether and how the window goes.
+      listener_.OnCloseRequest();
+      return 0;
+    case WM_ACTIVATE:
+      listener_.OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+      if (params_.kind == WindowKind::Tool) return MA_NOACTIVATE;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        SetCursorArrow();
+        return TRUE;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+void Win32Window::OnPaintMessage() {
+  PaintScope paint(hwnd_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  const RECT& dirty = paint.Dirty();
+
+  // Everything is drawn into a memory bitmap first and copied in one go, so the twinkle of the
+  // picture never shows a half-drawn frame.
+  UniqueMemoryDc buffer(CreateCompatibleDC(paint.Dc()));
+  UniqueBitmap pixels(CreateCompatibleBitmap(paint.Dc(), client.right, client.bottom));
+  if (!buffer || !pixels) {
+    // Out of GDI memory: draw straight onto the window rather than not at all.
+    GdiCanvas direct(paint.Dc());
+    if (params_.paintsBackground) direct.FillRect(FromRECT(client), params_.background);
+    listener_.OnPaint(direct);
+    return;
+  }
+  Selection selected(buffer.Get(), pixels.Get());
+  GdiCanvas canvas(buffer.Get());
+  // Without a background of its own the handler covers every pixel; the fill then only keeps
+  // stray pixels from showing the bitmap's undefined content.
+  canvas.FillRect(FromRECT(client), params_.background);
+  listener_.OnPaint(canvas);
+  BitBlt(paint.Dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+         buffer.Get(), dirty.left, dirty.top, SRCCOPY);
+}
+
+void Win32Window::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
+  const ButtonMessage decoded = DecodeButton(message);
+  const Point client = ClientPointOf(lParam);
+  const Point screen = ScreenPointOf(lParam);
+  switch (decoded.event) {
+    case ButtonEvent::Down:
+      listener_.OnMouseDown(decoded.button, ShiftFromMouse(wParam), client, screen);
+      break;
+    case ButtonEvent::Up:
+      listener_.OnMouseUp(decoded.button, ShiftFromMouse(wParam), client, screen);
+      break;
+    case ButtonEvent::DoubleClick:
+      listener_.OnDoubleClick(decoded.button, client, screen);
+      break;
+  }
+}
+
+void Win32Window::OnMouseMoveMessage(WPARAM wParam, LPARAM lParam) {
+  listener_.OnMouseMove(ShiftFromMouse(wParam), ClientPointOf(lParam), ScreenPointOf(lParam));
+}
+
+void Win32Window::OnKey(WPARAM virtualKey) {
+  listener_.OnKeyDown(static_cast<int>(virtualKey), ShiftFromKeyboard());
+}
+
+}  // namespace forms::win32

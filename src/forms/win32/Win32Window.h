@@ -1,0 +1,66 @@
+// One real window: the WindowPeer of a form, with the window procedure that turns the system's
+// messages into the listener's events.
+#pragma once
+
+#include <memory>
+
+#include "forms/Backend.h"
+#include "forms/win32/GdiHandles.h"
+#include "forms/win32/Win32Api.h"
+
+namespace forms::win32 {
+
+class Win32Window : public WindowPeer {
+ public:
+  // Creates the window (hidden).  Throws std::runtime_error when the system refuses it.
+  Win32Window(const WindowParams& params, WindowListener& listener);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  void SetCaption(const std::wstring& text) override;
+  std::wstring Caption() const override;
+  void SetBounds(const Rect& r) override;
+  Rect Bounds() const override;
+  Point ClientSize() const override;
+  void SetClientSize(int width, int height) override;
+  void Show(bool activate) override;
+  void Hide() override;
+  bool IsVisible() const override;
+  bool IsActive() const override;
+  void SetRegionData(std::span<const uint8_t> blob) override;
+  void SetTopMost(bool topMost) override;
+  void MoveNoActivate(Point topLeft) override;
+  void Invalidate() override;
+  void Update() override;
+  void SetCursorArrow() override;
+  std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) override;
+  void TrackMouseLeave() override;
+  uintptr_t Handle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
+
+  HWND Hwnd() const { return hwnd_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // hwnd is passed along because a listener may destroy this object (closing its form): after
+  // calling the listener, a handler touches only its arguments.
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void OnPaintMessage();
+  void OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
+  void OnKey(WPARAM virtualKey);
+  Point ScreenPointOf(LPARAM lParam) const;
+  void LoadIcons(const std::wstring& resource);
+
+  WindowParams params_;
+  WindowListener& listener_;
+  HWND hwnd_ = nullptr;
+  UniqueIcon bigIcon_, smallIcon_;  // outlive the window, which only borrows them
+  bool detached_ = false;           // set while being destroyed: no more events to the listener
+  // Cleared by the destructor, so that a nested loop running on this window's behalf (the drag)
+  // can tell that its window went away under it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace forms::win32
