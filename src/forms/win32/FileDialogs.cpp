@@ -1,8 +1,5 @@
 #include "forms/win32/FileDialogs.h"
 
-#include <commdlg.h>
-#include <shlobj.h>
-
 #include <vector>
 
 #include "forms/win32/Win32Api.h"

@@ -1,8 +1,5 @@
 #include "forms/win32/Win32Backend.h"
 
-#include <ole2.h>
-#include <shellapi.h>
-
 #include "forms/win32/Colors.h"
 #include "forms/win32/DirectoryListing.h"
 #include "forms/win32/FileDialogs.h"

@@ -1,7 +1,5 @@
 #include "forms/win32/Win32Window.h"
 
-#include <windowsx.h>
-
 #include <stdexcept>
 
 #include "forms/win32/Colors.h"
