@@ -77,6 +77,7 @@ class TForm1 : public forms::TForm {
   void SetUpPlayer();      // the player steps of FormCreate
   void ReleasePlayer();    // FormClose's release
   void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play
+  void StartPlaylistEntry();  // starts entry TrackIndex of the folder list and moves past it
 };
 
 // The animation frames and the index of the frame the next tick shows (0..4).
@@ -85,5 +86,7 @@ extern uint8_t FramePos;
 // The folder playlist: the entry started next and the number of entries found.
 extern int32_t TrackIndex;
 extern int32_t TrackCount;
+// How many playlist entries in a row failed to start (0: the last one started).
+extern int32_t FailedInARow;
 
 extern TForm1* Form1;

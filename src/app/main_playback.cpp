@@ -1,7 +1,79 @@
 // Single-file playback: the player's set-up and release, "Play File", its endless repeat and
 // "Stop Music".
 #include "app/main.h"
+#include "forms/Dialogs.h"
+#include "forms/Text.h"
+#include "forms/Timer.h"
+#include "player/ElSounds.h"
 
-void TForm1::OpenFile1Click(forms::TObject*) {}
-void TForm1::TimerTimer(forms::TObject*) {}
-void TForm1::Stop1Click(forms::TObject*) {}
+using elsounds::TElPlayerMan;
+using forms::FromUtf8;
+using forms::TObject;
+
+namespace {
+constexpr uint8_t kModeNothingOpen = 0;
+constexpr uint8_t kModePlayedToEnd = 3;
+}  // namespace
+
+// The last steps of FormCreate.  A failure ends FormCreate here, with the window steps done.
+void TForm1::SetUpPlayer() {
+  PlayerMan = std::make_unique<TElPlayerMan>();
+  Player = PlayerMan->AddPlayer();
+  Player->SetPathToDLL("elamp.esp");
+  Player->InitModule();
+  Player->SetPriority(elsounds::PriorityLevels[6]);
+}
+
+// After the release no handler may reach the player: a close request can arrive while a dialog
+// or an error box is up, and their loops go on ticking.  So the playback timers stop first and
+// the fields are cleared; every handler that finds no player does nothing.
+void TForm1::ReleasePlayer() {
+  Timer->SetEnabled(false);
+  Timer2->SetEnabled(false);
+  if (!Player) return;
+  Player->DeInitModule();
+  Player = nullptr;
+  PlayerMan.reset();
+}
+
+void TForm1::StartTrack(const std::wstring& fileName) {
+  Player->SetInputName(forms::ToUtf8(fileName));
+  Player->Open();
+  Player->InitStream();
+  Player->Play();
+}
+
+void TForm1::OpenFile1Click(TObject*) {
+  if (!Player) return;
+  OpenDlg->SetFilter(FromUtf8(Player->ModuleName()) + L"|" + FromUtf8(Player->Extensions()));
+  if (!OpenDlg->Execute()) return;
+  if (!Player) return;  // the window was closed while the dialog was up
+  Timer2->SetEnabled(false);
+  if (Player->GetPlayerMode() != kModeNothingOpen) {
+    Timer->SetEnabled(false);
+    Player->Close();
+  }
+  StartTrack(OpenDlg->FileName());
+  Timer->SetEnabled(true);
+}
+
+// The repeat check.  Without an engine there is nothing to ask (and a box every second would
+// lock the user out); a restart that fails is reported once and ends the repeat.
+void TForm1::TimerTimer(TObject*) {
+  if (!Player || !Player->Initialized()) return;
+  if (Player->GetPlayerMode() != kModePlayedToEnd) return;
+  try {
+    Player->InitStream();
+    Player->Play();
+  } catch (...) {
+    Timer->SetEnabled(false);
+    throw;
+  }
+}
+
+void TForm1::Stop1Click(TObject*) {
+  if (!Player) return;
+  Player->Stop();
+  Timer->SetEnabled(false);
+  Timer2->SetEnabled(false);
+}

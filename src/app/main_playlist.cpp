@@ -1,5 +1,65 @@
 // The folder playlist: "MusicBox" and the tick that starts the next entry.
 #include "app/main.h"
+#include "forms/FileCtrl.h"
+#include "forms/Timer.h"
+#include "player/ElSounds.h"
+#include "widgets/AHMFolderBrowser.h"
 
-void TForm1::MusicBox1Click(forms::TObject*) {}
-void TForm1::Timer2Timer(forms::TObject*) {}
+using forms::TObject;
+
+int32_t TrackIndex = 0;
+int32_t TrackCount = 0;
+int32_t FailedInARow = 0;
+
+namespace {
+constexpr uint8_t kModeNothingOpen = 0;
+constexpr uint8_t kModePlayedToEnd = 3;
+}  // namespace
+
+// Starts entry TrackIndex and moves past it.  An entry that cannot be started is reported once
+// and skipped: the next tick starts the one after it without waiting for an end that a file
+// which never opened will not reach; once every entry has failed in a row the playlist stops.
+void TForm1::StartPlaylistEntry() {
+  try {
+    StartTrack(FileListBox1->FullPath(TrackIndex));
+  } catch (...) {
+    ++TrackIndex;
+    ++FailedInARow;
+    if (FailedInARow >= TrackCount) {
+      FailedInARow = 0;
+      Timer2->SetEnabled(false);
+    }
+    throw;
+  }
+  ++TrackIndex;
+  FailedInARow = 0;
+}
+
+void TForm1::MusicBox1Click(TObject*) {
+  if (!directorydialog1->Execute()) return;
+  if (!Player) return;  // the window was closed while the dialog was up
+  TrackIndex = 0;
+  Timer->SetEnabled(false);
+  // Every confirmed choice reads the folder again, so files added since are seen.
+  FileListBox1->SetDirectory(directorydialog1->BrowseReturnPath());
+  TrackCount = FileListBox1->Count();
+  FailedInARow = 0;
+  if (Player->GetPlayerMode() != kModeNothingOpen) Player->Close();
+  if (TrackCount == 0) return;
+  Timer2->SetEnabled(true);
+  StartPlaylistEntry();
+}
+
+void TForm1::Timer2Timer(TObject*) {
+  if (TrackCount == 0) {
+    Timer2->SetEnabled(false);
+    return;
+  }
+  if (TrackIndex == TrackCount) TrackIndex = 0;
+  if (!Player || !Player->Initialized()) return;
+  const bool retrying = FailedInARow > 0;
+  const uint8_t mode = Player->GetPlayerMode();
+  if (!retrying && mode != kModePlayedToEnd) return;  // the current entry still plays
+  if (mode != kModeNothingOpen) Player->Close();
+  StartPlaylistEntry();
+}
