@@ -31,24 +31,43 @@ constexpr long kResyncLimit = -1;
 
 Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input) : input_(std::move(input)) {
   InitLibraryOnce();
+  MeasureLength();
+  OpenStream();
+  ReadStreamInfo();
+}
+
+Mp3Decoder::~Mp3Decoder() {
+  CloseStream();
+}
+
+// Every handle decodes the same way: 16-bit output at any rate, mono or stereo.
+mpg123_handle* Mp3Decoder::NewHandle() {
   int error = MPG123_OK;
-  handle_ = mpg123_new(nullptr, &error);
-  if (!handle_) throw EngineError(ES_ERR_MEMORY);
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) throw EngineError(ES_ERR_MEMORY);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0);
+  mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i)
+    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_replace_reader_handle(handle, ReadThunk, SeekThunk, nullptr) != MPG123_OK) {
+    mpg123_delete(handle);
+    throw EngineError(ES_ERR_MEMORY);
+  }
+  return handle;
+}
+
+// Opens the stream from the input's start. A rewind opens it anew rather than seeking to 0:
+// libmpg123's decoding after a seek to the start can differ in the first frames from a fresh
+// decode, and a replay must be the same track sample for sample.
+void Mp3Decoder::OpenStream() {
+  if (input_->Seek(0, SEEK_SET) != 0 && !fresh_) throw EngineError(ES_ERR_INPUT);
+  handle_ = NewHandle();
   try {
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0);
-    mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
-    // Only 16-bit output, at whatever rate and channel count the stream has.
-    mpg123_format_none(handle_);
-    const long* rates = nullptr;
-    size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i)
-      mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-
-    if (mpg123_replace_reader_handle(handle_, ReadThunk, SeekThunk, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_, input_.get()) != MPG123_OK)
-      throw EngineError(ES_ERR_INPUT);
-
+    if (mpg123_open_handle(handle_, input_.get()) != MPG123_OK) throw EngineError(ES_ERR_INPUT);
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
@@ -59,26 +78,32 @@ Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input) : input_(std::move(in
     // Pin the output to the first frame's format, so one output serves the whole stream.
     mpg123_format_none(handle_);
     mpg123_format(handle_, rate, channels, MPG123_ENC_SIGNED_16);
-
-    MeasureLength();
-    ReadStreamInfo();
   } catch (...) {
-    mpg123_delete(handle_);
+    CloseStream();
     throw;
   }
+  fresh_ = true;
+  failed_ = false;
 }
 
-Mp3Decoder::~Mp3Decoder() {
+void Mp3Decoder::CloseStream() {
+  if (!handle_) return;
   mpg123_close(handle_);
   mpg123_delete(handle_);
+  handle_ = nullptr;
 }
 
 void Mp3Decoder::MeasureLength() {
-  // A full scan makes the length exact for VBR streams without an info frame and builds the seek
-  // index; it reads only frame headers. A stream that cannot seek keeps libmpg123's estimate.
-  if (input_->Size() > 0) mpg123_scan(handle_);
-  off_t length = mpg123_length(handle_);
-  lengthFrames_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+  // A full scan on a handle of its own makes the length exact for VBR streams without an info
+  // frame; it reads only frame headers. A stream that cannot seek goes without a length.
+  if (input_->Size() <= 0 || input_->Seek(0, SEEK_SET) != 0) return;
+  mpg123_handle* probe = NewHandle();
+  if (mpg123_open_handle(probe, input_.get()) == MPG123_OK && mpg123_scan(probe) == MPG123_OK) {
+    off_t length = mpg123_length(probe);
+    lengthFrames_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+  }
+  mpg123_close(probe);
+  mpg123_delete(probe);
 }
 
 void Mp3Decoder::ReadStreamInfo() {
@@ -105,6 +130,7 @@ size_t Mp3Decoder::Decode(uint8_t* out, size_t capacity) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     size_t done = 0;
     int result = mpg123_read(handle_, out, capacity, &done);
+    fresh_ = false;
     if (done > 0) return done;
     if (result == MPG123_DONE) return 0;
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
@@ -119,7 +145,19 @@ size_t Mp3Decoder::Decode(uint8_t* out, size_t capacity) {
 bool Mp3Decoder::SeekToFrame(int64_t frame) {
   if (frame < 0) frame = 0;
   if (lengthFrames_ >= 0 && frame > lengthFrames_) frame = lengthFrames_;
+  if (frame == 0) {
+    if (fresh_) return true;
+    CloseStream();
+    try {
+      OpenStream();
+    } catch (const EngineError&) {
+      failed_ = true;  // the input vanished or cannot rewind: the replay ends at once
+      return false;
+    }
+    return true;
+  }
   failed_ = false;
+  fresh_ = false;
   return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
 }
 

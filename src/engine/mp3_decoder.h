@@ -44,6 +44,9 @@ class Mp3Decoder {
   bool SeekToFrame(int64_t frame);
 
  private:
+  mpg123_handle_struct* NewHandle();
+  void OpenStream();
+  void CloseStream();
   void ReadStreamInfo();
   void MeasureLength();
 
@@ -53,6 +56,7 @@ class Mp3Decoder {
   StreamInfo info_;
   int64_t lengthFrames_ = -1;
   bool failed_ = false;
+  bool fresh_ = true;  // nothing decoded since the stream was opened
 };
 
 }  // namespace elamp

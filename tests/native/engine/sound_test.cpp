@@ -1,0 +1,145 @@
+// Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
+// null sink whole, and a restart at mode 3 cuts nothing of the end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "support/engine_fixture.h"
+#include "support/media.h"
+#include "support/tone_analysis.h"
+
+namespace enginetest {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// parec on the sink's monitor, writing raw 44.1 kHz stereo to a file until stopped.
+class MonitorRecorder {
+ public:
+  MonitorRecorder(const std::string& sink, const std::string& path) : path_(path) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      std::string device = "--device=" + sink + ".monitor";
+      execlp("parec", "parec", device.c_str(), "--raw", "--latency-msec=10", "--format=s16le",
+             "--rate=44100", "--channels=2", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~MonitorRecorder() { Stop(); }
+  // The monitor delivers silence as soon as parec is connected.
+  bool WaitUntilRecording() {
+    auto until = Clock::now() + 5s;
+    while (Clock::now() < until) {
+      if (ReadFile(path_).size() > 4410) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  std::vector<uint8_t> Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    return ReadFile(path_);
+  }
+
+ private:
+  std::string path_;
+  pid_t pid_ = -1;
+};
+
+TEST(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
+  const char* sink = std::getenv("PINEWINK_NULL_SINK");
+  if (!sink || !*sink)
+    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
+  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
+    GTEST_SKIP() << "needs parec, sox, lame";
+  TempDir dir;
+  ToneSpec tone;
+  tone.seconds = 2;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(e.ESSetPriority(h, 15)) << "the program's level; a refused raise is ignored";
+  MonitorRecorder recorder(sink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  for (int round = 0; round < 2; ++round) {
+    if (round) {
+      ASSERT_TRUE(e.ESInitStream(h));  // the restart, at once on mode 3
+    }
+    auto started = Clock::now();
+    ASSERT_TRUE(e.ESPlay(h));
+    ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+    double took = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_GE(took, 1.98) << "mode 3 before the tone can have been heard";
+    EXPECT_LT(took, 3.0);
+  }
+  std::this_thread::sleep_for(300ms);
+  std::vector<uint8_t> raw = recorder.Stop();
+
+  std::vector<ToneSegment> tones = FindTones(raw, 44100, 2);
+  double total = 0;
+  for (const ToneSegment& t : tones) {
+    total += t.seconds;
+    EXPECT_NEAR(t.frequency, 440, 5) << Describe(tones);
+  }
+  EXPECT_NEAR(total, 4.0, 0.03) << "two whole tones: " << Describe(tones);
+  EXPECT_LE(tones.size(), 2u) << Describe(tones);
+}
+
+TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
+  const char* sink = std::getenv("PINEWINK_NULL_SINK");
+  if (!sink || !*sink)
+    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
+  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
+    GTEST_SKIP() << "needs parec, sox, lame";
+  TempDir dir;
+  ToneSpec tone;
+  tone.seconds = 4;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(sink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+
+  ESHandle h = e.ESInitModule();
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(1s);
+  auto started = Clock::now();
+  ASSERT_TRUE(e.ESStop(h));
+  double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  EXPECT_LT(stopMs, 100);
+  EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
+
+  ASSERT_TRUE(e.ESInitStream(h));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(1s);
+  started = Clock::now();
+  ASSERT_TRUE(e.ESDeInitModule(h));
+  double deinitMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  EXPECT_LT(deinitMs, 100);
+  std::this_thread::sleep_for(500ms);
+
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  ASSERT_EQ(tones.size(), 2u) << Describe(tones);
+  for (const ToneSegment& t : tones)
+    EXPECT_NEAR(t.seconds, 1.0, 0.3)
+        << "sound ends with the call, not a buffer later: " << Describe(tones);
+}
+
+}  // namespace
+}  // namespace enginetest

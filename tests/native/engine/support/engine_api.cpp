@@ -1,0 +1,58 @@
+#include "engine_api.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace enginetest {
+namespace {
+
+#ifdef _WIN32
+void* OpenModule(const std::string& path) {
+  std::wstring wide(path.begin(), path.end());
+  return LoadLibraryW(wide.c_str());
+}
+void* FindEntry(void* module, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+#else
+void* OpenModule(const std::string& path) {
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+void* FindEntry(void* module, const char* name) {
+  return dlsym(module, name);
+}
+#endif
+
+}  // namespace
+
+const EngineApi* LoadEngine(const std::string& path, std::string* error) {
+  static EngineApi api;
+  static std::string loadError;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    void* module = OpenModule(path);
+    if (!module) {
+      loadError = "cannot load " + path;
+    } else {
+#define ENGINE_API_BIND(result, name, params)                        \
+  api.name = reinterpret_cast<name##Proc>(FindEntry(module, #name)); \
+  if (api.name)                                                      \
+    ++api.bound;                                                     \
+  else                                                               \
+    loadError += std::string(loadError.empty() ? "missing: " : ", ") + #name;
+      ELAMP_ENTRIES(ENGINE_API_BIND)
+#undef ENGINE_API_BIND
+    }
+  }
+  if (!loadError.empty()) {
+    if (error) *error = loadError;
+    return nullptr;
+  }
+  return &api;
+}
+
+}  // namespace enginetest

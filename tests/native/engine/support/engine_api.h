@@ -1,0 +1,22 @@
+// The engine module as the tests meet it: loaded from its file like any host loads it, with all
+// 34 entries bound by name.
+#pragma once
+
+#include <string>
+
+#include "elamp.h"
+
+namespace enginetest {
+
+struct EngineApi {
+#define ENGINE_API_MEMBER(result, name, params) name##Proc name = nullptr;
+  ELAMP_ENTRIES(ENGINE_API_MEMBER)
+#undef ENGINE_API_MEMBER
+  int bound = 0;  // how many of the entries were found
+};
+
+// Loads the module once per process (it stays loaded); the path is the built elamp.esp.
+// Returns nullptr and fills `error` when the module or an entry is missing.
+const EngineApi* LoadEngine(const std::string& path, std::string* error);
+
+}  // namespace enginetest

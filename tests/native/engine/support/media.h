@@ -1,0 +1,64 @@
+// Test media made at test time with sox and lame in a private temporary folder, and the
+// reference decoding by the mpg123 command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace enginetest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a shell command; returns its exit status.
+int Run(const std::string& command);
+bool HaveTool(const std::string& name);
+
+// A sine tone encoded by lame. lameOptions are passed as they stand (e.g. "-b 128", "-V 2").
+struct ToneSpec {
+  int rate = 44100;
+  int channels = 2;
+  double seconds = 3.0;
+  int frequency = 440;
+  std::string lameOptions = "-b 128";
+};
+// Returns false when sox or lame failed.
+bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::string& mp3Path);
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed);
+
+struct WavData {
+  int rate = 0;
+  int channels = 0;
+  int bits = 0;
+  std::vector<uint8_t> pcm;
+  bool valid = false;
+};
+// Reads a PCM WAV file chunk by chunk (any header layout).
+WavData ReadWav(const std::string& path);
+
+// The reference: `mpg123 -w` with unlimited resynchronisation, like the engine.
+WavData ReferenceDecode(const std::string& mp3Path, const std::string& wavPath);
+
+// Byte offsets of the MPEG audio frames that follow the start of the file (any ID3v2 tag
+// skipped), found by walking frame headers.
+std::vector<size_t> FrameOffsets(const std::vector<uint8_t>& mp3);
+
+// An ID3v2.3 tag holding one APIC frame with `pictureBytes` of picture data.
+std::vector<uint8_t> Id3v2WithPicture(size_t pictureBytes);
+
+}  // namespace enginetest
