@@ -1,10 +1,70 @@
 // The ornament: FormCreate, the twinkle, the "TopMost", "Animation" and "Exit" commands and the
 // close request.
-#include "app/main.h"
+#include <string>
 
-void TForm1::FormCreate(forms::TObject*) {}
-void TForm1::FormClose(forms::TObject*, forms::TCloseAction&) {}
-void TForm1::Timer1Timer(forms::TObject*) {}
-void TForm1::TopMost1Click(forms::TObject*) {}
-void TForm1::Animation1Click(forms::TObject*) {}
-void TForm1::Exit1Click(forms::TObject*) {}
+#include "app/main.h"
+#include "forms/Application.h"
+#include "forms/Menus.h"
+#include "forms/Timer.h"
+#include "widgets/AHMTopMost.h"
+#include "widgets/fcImageForm.h"
+
+using namespace forms;
+
+std::array<TBitmap, 4> Frames;
+uint8_t FramePos = 0;
+
+void TForm1::FormCreate(TObject*) {
+  // The frames are decoded once, here; a tick only points the picture at one of them.
+  for (int i = 0; i < 4; ++i) {
+    Frames[i] = TBitmap();
+    Frames[i].LoadFromResourceName(L"bitmap_" + std::to_wstring(i + 1));
+  }
+  SetWidth(77);
+  SetHeight(150);
+  FramePos = 0;
+  Backend& platform = Application->Platform();
+  SetLeft(platform.SystemMetric(Metric::CxFullScreen) - Width() - 2);
+  SetTop(platform.SystemMetric(Metric::CyMaximized) - Height() - 8);
+
+  SetUpPlayer();  // the player comes last: if it fails, the frames, size and place stay
+}
+
+// The first tick shows the frame that the layout already shows; the cycle then runs 1, 2, 3, 4.
+void TForm1::Timer1Timer(TObject*) {
+  if (FramePos == 4) FramePos = 0;
+  fcImageForm1->SetPicture(Frames[FramePos]);
+  ++FramePos;
+}
+
+// The check mark is the only record of the switch: it decides, not the window's state.
+void TForm1::TopMost1Click(TObject*) {
+  if (TopMost1->Checked()) {
+    TopMost1->SetChecked(false);
+    AHMTopMost1->SetActive(false);
+  } else {
+    TopMost1->SetChecked(true);
+    AHMTopMost1->SetActive(true);
+  }
+}
+
+// Checked before the timer is asked: if the system has no timer left, the error is reported and
+// the item stays checked, as the user asked for it.
+void TForm1::Animation1Click(TObject*) {
+  if (Animation1->Checked()) {
+    Animation1->SetChecked(false);
+    Timer1->SetEnabled(false);
+  } else {
+    Animation1->SetChecked(true);
+    Timer1->SetEnabled(true);
+  }
+}
+
+void TForm1::Exit1Click(TObject*) {
+  Application->Terminate();
+}
+
+// The close action is left as it is: closing the main form then ends the application.
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  ReleasePlayer();
+}

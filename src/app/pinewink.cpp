@@ -1,4 +1,22 @@
 #include "app/pinewink.h"
 
-void StartPinewink(forms::TApplication&) {}
-int RunPinewink(forms::Backend&) { return 0; }
+#include "app/Unit2.h"
+#include "app/main.h"
+#include "forms/Application.h"
+
+void StartPinewink(forms::TApplication& application) {
+  // The ornament shows itself as it is created (its layout says visible), with its outline,
+  // size, place and top-most state already set; the loop must not show it a second time.
+  application.SetShowMainForm(false);
+  application.Initialize();
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+  application.HideTaskbarButton();
+}
+
+int RunPinewink(forms::Backend& platform) {
+  forms::TApplication application(platform, L"pinewink");
+  StartPinewink(application);
+  application.Run();
+  return 0;
+}

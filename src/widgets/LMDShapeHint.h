@@ -1,5 +1,7 @@
 // A shaped hint: replaces the program's hint window with a speech bubble (a rounded rectangle
-// with a nose pointing at the mouse pointer).
+// with a nose pointing at the mouse pointer).  The bubble appears when the pointer has rested on
+// a control with a hint for the hint pause, goes after the hide pause, and goes at once when the
+// form cancels it (a key, a button, the pointer leaving).
 #pragma once
 
 #include <memory>
@@ -8,11 +10,11 @@
 #include "forms/Application.h"
 #include "forms/Component.h"
 #include "forms/Types.h"
+#include "widgets/HintGeometry.h"
 
 namespace widgets {
 
 enum class THintStyle { hsRectangle, hsRoundRect, hsNoseRoundRect };
-enum class THintPosition { hpAboveRight, hpBelowLeft, hpBelowRight, hpAboveLeft };
 enum class THintShadowStyle { hssNone, hssSolid };
 
 class TLMDShapeHint : public forms::TComponent, public forms::HintPresenter {
@@ -39,6 +41,8 @@ class TLMDShapeHint : public forms::TComponent, public forms::HintPresenter {
   void CancelHint() override;
 
   bool HintShowing() const;
+  // The bubble's window while it exists (it is made at the first showing), for inspection.
+  forms::WindowPeer* BubbleWindow() const;
 
  private:
   class Impl;

@@ -27,7 +27,9 @@ class TfcImageForm : public forms::TControl {
   void SetDragTolerance(int pixels) { dragTolerance_ = pixels; }
   int DragTolerance() const { return dragTolerance_; }
   void SetAutoSize(bool on) { autoSize_ = on; }
-  void SetUseWindowsDrag(bool on) { useWindowsDrag_ = on; }  // Options: ifUseWindowsDrag
+  // Options: ifUseWindowsDrag.  With it the window follows the pointer during the drag instead
+  // of an outline rectangle standing in for it.
+  void SetUseWindowsDrag(bool on) { useWindowsDrag_ = on; }
 
   void Loaded() override;
   bool HitTest(forms::Point formClient) const override;
@@ -36,11 +38,13 @@ class TfcImageForm : public forms::TControl {
                  forms::Point screen) override;
 
  private:
-  void DragOutline(forms::Point pressLocal, forms::Point pressScreen);
+  void Drag(forms::Point pressLocal, forms::Point pressScreen);
+  void FitFormToPicture();
 
   forms::TBitmap picture_;
   std::vector<uint8_t> regionData_;
   std::vector<forms::Rect> outline_;  // the region's rectangles, for hit tests
+  bool regionApplied_ = false;
   forms::TColor transparentColor_ = forms::clWhite;
   int dragTolerance_ = 5;
   bool autoSize_ = false;
