@@ -124,6 +124,7 @@ TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   EXPECT_LT(stopMs, 100);
   EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
+  std::this_thread::sleep_for(300ms);  // a gap in the recording between the two
 
   ASSERT_TRUE(e.ESInitStream(h));
   ASSERT_TRUE(e.ESPlay(h));
