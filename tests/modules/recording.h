@@ -64,7 +64,9 @@ bool IsModuleLoaded(const std::string& path);
 // How the module logs a pointer argument (the user reference of the callbacks).
 std::string PointerText(const void* pointer);
 
-// The platform half: load by full path, find an export, release.
+// The platform half: a build path as the system spells it, load by full path, find an
+// export, release.
+std::string NativeBuildPath(const std::string& buildPath);
 void* OpenModuleFile(const std::string& path);
 void* FindExport(void* module, const char* name);
 void CloseModuleFile(void* module);

@@ -4,8 +4,9 @@
 #include "recording.h"
 
 namespace recording {
+namespace {
 
-std::string ModulePath(Variant variant) {
+std::string BuildPath(Variant variant) {
   switch (variant) {
     case Variant::kFull:
       return RECORDING_MODULE_FULL;
@@ -21,6 +22,12 @@ std::string ModulePath(Variant variant) {
       return RECORDING_MODULE_LEAVES_MARK;
   }
   return "";
+}
+
+}  // namespace
+
+std::string ModulePath(Variant variant) {
+  return NativeBuildPath(BuildPath(variant));
 }
 
 RecordingModule::RecordingModule(const std::string& path) : module_(OpenModuleFile(path)) {

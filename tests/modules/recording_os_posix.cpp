@@ -4,6 +4,10 @@
 
 namespace recording {
 
+std::string NativeBuildPath(const std::string& buildPath) {
+  return buildPath;
+}
+
 void* OpenModuleFile(const std::string& path) {
   return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }

@@ -18,6 +18,16 @@ std::wstring WindowsPath(const std::string& utf8) {
 
 }  // namespace
 
+// Under Wine the build's paths are Unix paths ("/work/..."): rooted, but without a drive.  They
+// live on the drive of the test program, which sits in the same build tree.
+std::string NativeBuildPath(const std::string& buildPath) {
+  if (buildPath.size() < 2 || buildPath[0] != '/' || buildPath[1] == '/') return buildPath;
+  wchar_t exe[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, exe, sizeof exe / sizeof exe[0]);
+  if (length < 2 || exe[1] != L':') return buildPath;
+  return std::string(1, static_cast<char>(exe[0])) + ":" + buildPath;
+}
+
 void* OpenModuleFile(const std::string& path) {
   return LoadLibraryExW(WindowsPath(path).c_str(), nullptr,
                         LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);

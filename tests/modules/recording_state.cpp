@@ -28,7 +28,11 @@ std::string Arg(uint32_t value) {
   return std::to_string(value);
 }
 std::string Arg(const char* text) {
-  return text ? "\"" + std::string(text) + "\"" : "null";
+  if (!text) return "null";
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 std::string PointerArg(const void* pointer) {
