@@ -24,20 +24,6 @@ size_t DibRowStride(int width) {
   return ((static_cast<size_t>(width) * kBitsPerPixel + 31) / 32) * 4;
 }
 
-void WriteFourBitRows(ByteWriter& out, const IndexedImage& image) {
-  const size_t stride = DibRowStride(image.width());
-  for (int y = image.height() - 1; y >= 0; --y) {
-    size_t written = 0;
-    for (int x = 0; x < image.width(); x += 2) {
-      const uint8_t left = image.at(x, y);
-      const uint8_t right = x + 1 < image.width() ? image.at(x + 1, y) : 0;
-      out.U8(static_cast<uint8_t>(left << 4 | right));
-      ++written;
-    }
-    for (; written < stride; ++written) out.U8(0);
-  }
-}
-
 std::vector<uint8_t> EncodeDib(const IndexedImage& image, int32_t pixelsPerMetre) {
   const size_t stride = DibRowStride(image.width());
   const size_t imageSize = stride * static_cast<size_t>(image.height());
