@@ -1,4 +1,6 @@
-// The About window: the product's name, the tree, a credit line and the support-site link.
+// The About window: the product's name, the tree, a credit line and the support-site link.  It
+// is created hidden at start-up and lives until the program ends; "About" shows it, "close"
+// hides it, and while it is shown its timer keeps both windows on top.
 #pragma once
 
 #include "forms/Form.h"
@@ -20,6 +22,7 @@ class TForm2 : public forms::TForm {
  public:
   explicit TForm2(forms::TComponent* owner);  // loads the layout
 
+  // Components, in creation order (the bevel lies under all the others).
   forms::TBevel* Bevel1;
   forms::TImage* Image1;
   forms::TLabel* Label1;
@@ -31,6 +34,7 @@ class TForm2 : public forms::TForm {
   widgets::TAHMTopMost* AHMTopMost1;
   forms::TTimer* Timer1;
 
+  // Handlers, bound by the layout.
   void BitBtn1Click(forms::TObject* Sender);
   void Timer1Timer(forms::TObject* Sender);
 

@@ -16,6 +16,7 @@ class TLabel : public TControl {
   void SetCaption(const std::wstring& caption);  // sizes the label to its text when AutoSize
   void SetAutoSize(bool on) { autoSize_ = on; }
   void SetTransparent(bool on) { transparent_ = on; }
+  // The background behind the text (unless transparent).
   void SetColor(TColor color) { color_ = color; }
   void Paint(Canvas&) override;
 
@@ -60,15 +61,21 @@ class TBitBtn : public TControl {
  public:
   explicit TBitBtn(TComponent* owner);
   const std::wstring& Caption() const { return caption_; }
-  void SetCaption(const std::wstring& caption) { caption_ = caption; }
-  bool Pressed() const { return pressed_; }
+  void SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    Invalidate();
+  }
+  // Whether the face is drawn pushed in: the left button held on it with the pointer inside.
+  bool Pressed() const { return pressed_ && pointerInside_; }
   void Paint(Canvas&) override;
   void MouseDown(TMouseButton, TShiftState, Point local, Point screen) override;
+  void MouseMove(TShiftState, Point local, Point screen) override;
   void MouseUp(TMouseButton, TShiftState, Point local, Point screen) override;
 
  private:
   std::wstring caption_;
-  bool pressed_ = false;
+  bool pressed_ = false;  // a left press began on the button and has not been released
+  bool pointerInside_ = false;
 };
 
 class TStatusBar : public TControl {
