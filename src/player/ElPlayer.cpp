@@ -66,6 +66,10 @@ void TElPlayer::SetOutputDevNum(int32_t device) {
   Assign(outputDevNum_, device, [&] { return entries_->ESSetDevNum(handle_, device); });
 }
 
+void TElPlayer::SetOutputDevice(const std::string& device) {
+  Assign(outputDevice_, device, [&] { return entries_->ESSetOutputDev(handle_, device.c_str()); });
+}
+
 // The engine takes both limits in one call, so each assignment sends the pair it would make.
 void TElPlayer::SetStartPos(int32_t ms) {
   Assign(startPos_, ms, [&] { return entries_->ESSetLimits(handle_, ms, endPos_); });
@@ -161,6 +165,7 @@ void TElPlayer::Open() {
 void TElPlayer::InitStream() {
   RequireHandle();
   SetOutputDevNum(outputDevNum_);
+  if (!outputDevice_.empty()) SetOutputDevice(outputDevice_);
   CheckAction(entries_->ESInitStream(handle_));
 }
 

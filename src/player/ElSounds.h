@@ -59,6 +59,11 @@ class TElPlayer {
   void SetPriority(int32_t level);
   int32_t OutputDevNum() const { return outputDevNum_; }
   void SetOutputDevNum(int32_t device);
+  // A named output device (a PulseAudio sink, say); "" leaves the engine's default.  Unlike the
+  // settings above it is re-sent by InitStream only when set, so a player that never names a
+  // device makes exactly the calls it always made.
+  const std::string& OutputDevice() const { return outputDevice_; }
+  void SetOutputDevice(const std::string& device);
   int32_t StartPos() const { return startPos_; }
   void SetStartPos(int32_t ms);
   int32_t EndPos() const { return endPos_; }
@@ -121,6 +126,7 @@ class TElPlayer {
   std::string outputName_;
   int32_t priority_ = 0;
   int32_t outputDevNum_ = 0;
+  std::string outputDevice_;
   int32_t startPos_ = 0, endPos_ = 0;
   int32_t buffersCount_ = 8, bufferSize_ = 16384;
   ESHandle handle_ = 0;

@@ -87,6 +87,7 @@ TEST(WithoutHandle, AssignmentsOnlyStore) {
   player.SetOutputName("o.wav");
   player.SetPriority(15);
   player.SetOutputDevNum(1);
+  player.SetOutputDevice("sink");
   player.SetStartPos(5);
   player.SetEndPos(6);
 
@@ -97,6 +98,7 @@ TEST(WithoutHandle, AssignmentsOnlyStore) {
   EXPECT_EQ(player.OutputName(), "o.wav");
   EXPECT_EQ(player.Priority(), 15);
   EXPECT_EQ(player.OutputDevNum(), 1);
+  EXPECT_EQ(player.OutputDevice(), "sink");
   EXPECT_EQ(player.StartPos(), 5);
   EXPECT_EQ(player.EndPos(), 6);
 }

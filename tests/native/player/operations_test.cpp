@@ -58,6 +58,13 @@ const OperationCase kOperations[] = {
     {"InitStream",
      [](TElPlayer& p) { p.InitStream(); },
      {Call("ESSetDevNum", "2"), Call("ESInitStream")}},
+    {"InitStreamWithOutputDevice",
+     [](TElPlayer& p) {
+       p.SetOutputDevice("sink");
+       p.InitStream();
+     },
+     {Call("ESSetOutputDev", "\"sink\""), Call("ESSetDevNum", "2"),
+      Call("ESSetOutputDev", "\"sink\""), Call("ESInitStream")}},
     {"Play",
      [](TElPlayer& p) { p.Play(); },
      {Call("ESSetLimits", "100,900"), Call("ESSetLimits", "100,900"), Call("ESPlay")}},
@@ -192,6 +199,7 @@ TEST(Defaults, AreThoseOfAFreshPlayer) {
   EXPECT_EQ(player.OutputName(), "");
   EXPECT_EQ(player.Priority(), 0);
   EXPECT_EQ(player.OutputDevNum(), 0);
+  EXPECT_EQ(player.OutputDevice(), "");
   EXPECT_EQ(player.StartPos(), 0);
   EXPECT_EQ(player.EndPos(), 0);
   EXPECT_EQ(player.BuffersCount(), 8);
