@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 namespace enginetest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -36,20 +38,6 @@ struct ToneSpec {
 };
 // Returns false when sox or lame failed.
 bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::string& mp3Path);
-
-std::vector<uint8_t> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed);
-
-struct WavData {
-  int rate = 0;
-  int channels = 0;
-  int bits = 0;
-  std::vector<uint8_t> pcm;
-  bool valid = false;
-};
-// Reads a PCM WAV file chunk by chunk (any header layout).
-WavData ReadWav(const std::string& path);
 
 // The reference: `mpg123 -w` with unlimited resynchronisation, like the engine.
 WavData ReferenceDecode(const std::string& mp3Path, const std::string& wavPath);

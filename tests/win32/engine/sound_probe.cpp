@@ -1,0 +1,78 @@
+// Plays a tone through the engine's waveOut output under Wine, restarting it the moment the mode
+// says 3, and judges a recording of what reached the sound server:
+//   sound_probe play FILE.mp3
+//   sound_probe judge RECORDING.raw COUNT SECONDS   (raw s16le, 44.1 kHz, stereo)
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine_api.h"
+#include "engine_location.h"
+#include "files.h"
+#include "tone_analysis.h"
+
+using namespace enginetest;
+using Clock = std::chrono::steady_clock;
+
+static bool WaitForEnd(const EngineApi& e, ESHandle h) {
+  auto until = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < until) {
+    if ((e.ESGetPlayerMode(h) & 0xff) == ES_MODE_ENDED) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+static int Play(const char* file) {
+  std::string error;
+  const EngineApi* e = LoadEngine(ModuleBesideExe(), &error);
+  if (!e) return std::printf("probe: %s\n", error.c_str()), 1;
+  ESHandle h = e->ESInitModule();
+  e->ESSetPriority(h, 15);
+  e->ESSetInputName(h, file);
+  e->ESSetOutputMode(h, ES_OUTPUT_MMSYSTEM);
+  if (!e->ESOpen(h)) return std::printf("probe: ESOpen failed, %d\n", e->ESLastError(h)), 1;
+  int failures = 0;
+  for (int round = 0; round < 2; ++round) {
+    if (!e->ESInitStream(h))
+      return std::printf("probe: ESInitStream failed, %d\n", e->ESLastError(h)), 1;
+    auto started = Clock::now();
+    e->ESPlay(h);
+    if (!WaitForEnd(*e, h)) return std::printf("probe: mode 3 never came\n"), 1;
+    double took = std::chrono::duration<double>(Clock::now() - started).count();
+    std::printf("probe: round %d reached mode 3 after %.3f s\n", round + 1, took);
+    if (took < 1.98) ++failures;  // mode 3 before the tone can have been heard
+  }
+  auto started = Clock::now();
+  e->ESDeInitModule(h);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  std::printf("probe: ESDeInitModule took %.1f ms\n", ms);
+  return failures ? 1 : 0;
+}
+
+static int Judge(const char* path, int count, double seconds) {
+  std::vector<ToneSegment> tones = FindTones(ReadFile(path), 44100, 2);
+  double total = 0;
+  bool pitch = true;
+  for (const ToneSegment& t : tones) {
+    total += t.seconds;
+    pitch = pitch && std::fabs(t.frequency - 440) < 5;
+  }
+  bool ok = pitch && std::fabs(total - count * seconds) < 0.03 && !tones.empty() &&
+            tones.size() <= static_cast<size_t>(count);
+  std::printf("probe: %s, total %.3f s: %s\n", Describe(tones).c_str(), total,
+              ok ? "whole" : "WRONG");
+  return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc == 3 && std::string(argv[1]) == "play") return Play(argv[2]);
+  if (argc == 5 && std::string(argv[1]) == "judge")
+    return Judge(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+  std::printf("usage: sound_probe play FILE | judge RAW COUNT SECONDS\n");
+  return 2;
+}
