@@ -123,7 +123,8 @@ class SimBackend : public Backend {
   void ScriptFolderDialog(std::optional<std::wstring> answer, unsigned msUp = 0);
   void ScriptMenuChoice(std::optional<std::wstring> caption);  // nothing: dismissed
   void ScriptErrorBoxTime(unsigned msUp) { errorBoxMs_ = msUp; }
-  // The pointer path of the next drag (screen points) and whether it ends in a release.
+  // The pointer path of the next drag (screen points) and whether it ends in a release.  A drag
+  // loop with nothing scripted ends at once, as a lost capture does.
   void ScriptDrag(std::vector<Point> moves, bool released = true);
 
   // The screen.

@@ -77,7 +77,10 @@ void SimWindow::MoveNoActivate(Point topLeft) {
 }
 
 std::optional<Point> SimWindow::TrackLeftButtonDrag(const std::function<void(Point)>& onMove) {
-  if (sim.dragScript_.empty()) throw std::logic_error("no scripted drag");
+  // Without a scripted drag the loop ends at once, as though the capture were lost: a plain
+  // click or double-click on a dragging control then works without scripting, its release
+  // arriving as the test sends it.
+  if (sim.dragScript_.empty()) return std::nullopt;
   auto [moves, released] = sim.dragScript_.front();
   sim.dragScript_.pop_front();
   Point last = sim.cursor;
