@@ -82,7 +82,9 @@ class TElPlayer {
   int32_t LastError() const { return lastError_; }
   bool Initialized() const { return handle_ != 0; }
 
-  // Operations.
+  // Operations.  Each raises 11 ("Module not initialized") while EngineHandle() is 0.
+  // PathToDLL is taken from the program's own folder unless it is absolute, never through the
+  // system's search order.  A second InitModule first releases the engine it replaces.
   void InitModule();    // raises 10 (load / missing entry) or 11 (ESInitModule returned 0)
   void DeInitModule();  // never raises
   uint8_t GetPlayerMode();
@@ -106,7 +108,9 @@ class TElPlayer {
   StreamInfo GetInfo();
 
   // Events, reached through the callbacks that InitModule registers.  Unset events make the
-  // callback report failure to the engine.
+  // callback report failure to the engine, and so does a handler that throws: the exception
+  // cannot travel through the engine.  The engine calls them on its playback thread, so attach
+  // them before Open and leave them alone while a file plays.
   std::function<bool(const void* pcm, int32_t bytes)> OnOutput;
   std::function<bool(int32_t rate, int32_t channels, int32_t bits)> OnOutputInit;
   std::function<bool()> OnOutputDone;
