@@ -45,7 +45,9 @@ void TForm1::StartTrack(const std::wstring& fileName) {
 
 void TForm1::OpenFile1Click(TObject*) {
   if (!Player) return;
-  OpenDlg->SetFilter(FromUtf8(Player->ModuleName()) + L"|" + FromUtf8(Player->Extensions()));
+  const std::wstring description = FromUtf8(Player->ModuleName());  // the name is asked first
+  const std::wstring patterns = FromUtf8(Player->Extensions());
+  OpenDlg->SetFilter(description + L"|" + patterns);
   if (!OpenDlg->Execute()) return;
   if (!Player) return;  // the window was closed while the dialog was up
   Timer2->SetEnabled(false);

@@ -16,6 +16,10 @@ ProgramFixture::ProgramFixture() {
 ProgramFixture::~ProgramFixture() { app.reset(); }
 
 void ProgramFixture::Start() {
+  // A new run of the program: its unit variables start at zero, as in a fresh process.
+  TrackIndex = 0;
+  TrackCount = 0;
+  FailedInARow = 0;
   app = std::make_unique<forms::TApplication>(sim, L"pinewink");
   StartPinewink(*app);
 }

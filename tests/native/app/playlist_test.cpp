@@ -191,7 +191,7 @@ TEST_F(Playlist, TheFirstTickAtStartUpSwitchesTheTimerOffWithoutAskingThePlayer)
   EXPECT_TRUE(Form1->Timer2->Enabled());
   sim.Advance(500);
   EXPECT_FALSE(Form1->Timer2->Enabled());
-  EXPECT_EQ(engine.Calls().size(), before);
+  EXPECT_EQ(engine.Calls().size(), before) << ::testing::PrintToString(engine.Calls());
 }
 
 TEST_F(Playlist, ABrokenEntryIsReportedOnceAndSkipped) {

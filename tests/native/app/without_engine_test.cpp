@@ -41,6 +41,7 @@ TEST_F(WithoutEngine, StopMusicFailsAndLeavesTheTimers) {
 }
 
 TEST_F(WithoutEngine, MusicBoxEndsAtTheModeQuery) {
+  sim.Advance(600);  // the playlist timer's first tick has switched it off
   sim.ScriptFolderDialog(L".");
   ChooseMenu(L"MusicBox");
   EXPECT_EQ(sim.errorBoxes.back().text, L"Module not initialized.");
