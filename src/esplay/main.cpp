@@ -1,0 +1,116 @@
+// esplay: plays MP3 files through the player component (TElPlayer) and the engine module beside
+// this program, one after another, each as often as asked.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include "ElSounds.h"
+#include "options.h"
+#include "report.h"
+
+namespace {
+
+using elsounds::TElPlayer;
+using elsounds::TElSException;
+
+constexpr uint8_t kModeClosed = 0, kModeEnded = 3, kModePlaying = 4, kModePaused = 5;
+
+int32_t LengthOrUnknown(TElPlayer& player) {
+  try {
+    return player.GetSize();
+  } catch (const TElSException&) {
+    return -1;  // a stream that cannot be measured still plays
+  }
+}
+
+// Waits for the end of the track; raises when the engine reports a failure on the way.
+void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
+  auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  for (;;) {
+    uint8_t mode = player.GetPlayerMode();
+    if (mode == kModeEnded) break;
+    if (mode != kModePlaying && mode != kModePaused) {
+      // The engine stops a track on its own only when the sound device fails.
+      throw TElSException(6);
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (showProgress && now - lastShown >= std::chrono::milliseconds(250)) {
+      std::printf("\r%s ", esplay::ProgressLine(player.GetPosition(), durationMs).c_str());
+      std::fflush(stdout);
+      lastShown = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
+}
+
+// Plays one file `rounds` times: the start sequence once, then the restart on each end.
+void PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showProgress) {
+  if (player.GetPlayerMode() != kModeClosed) player.Close();
+  player.SetInputName(file);
+  player.Open();
+  const int32_t duration = LengthOrUnknown(player);
+  const TElPlayer::StreamInfo info = player.GetInfo();
+  for (int round = 1; round <= rounds; ++round) {
+    std::printf("%s\n", esplay::TrackLine(file, duration, info, round, rounds).c_str());
+    std::fflush(stdout);
+    player.InitStream();
+    player.Play();
+    WaitForEnd(player, duration, showProgress);
+  }
+  player.Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<esplay::Options> options =
+      esplay::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!options) {
+    std::fprintf(stderr, "esplay: %s\n%s", error.c_str(), esplay::kUsage);
+    return 2;
+  }
+
+  elsounds::TElPlayerMan manager;
+  TElPlayer& player = *manager.AddPlayer();
+  player.SetPathToDLL("elamp.esp");
+  try {
+    player.InitModule();
+    if (options->priority) player.SetPriority(*options->priority);
+    player.SetOutputMode(options->outputMode);
+    player.SetOutputName(options->outputName);
+  } catch (const TElSException& e) {
+    std::fprintf(stderr, "esplay: %s.\n", e.what());
+    return 1;
+  }
+  std::printf("%s\n", esplay::EngineLine(player.ModuleName(), player.Extensions()).c_str());
+
+  const bool showProgress = isatty(fileno(stdout));
+  int status = 0;
+  for (const std::string& file : options->files) {
+    try {
+      PlayFile(player, file, options->repeat, showProgress);
+    } catch (const TElSException& e) {
+      if (showProgress) std::printf("\n");
+      std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), e.what());
+      status = 1;
+      try {
+        player.Close();
+      } catch (const TElSException&) {
+      }
+    }
+  }
+  player.DeInitModule();
+  return status;
+}

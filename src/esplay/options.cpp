@@ -1,0 +1,84 @@
+#include "options.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace esplay {
+namespace {
+
+#ifdef _WIN32
+const char* const kNullDevice = "NUL";
+#else
+const char* const kNullDevice = "/dev/null";
+#endif
+
+// The level names a user is likely to type, besides the numbers themselves.
+std::optional<int32_t> ParsePriority(const std::string& text) {
+  static const std::map<std::string, int32_t> names = {
+      {"idle", -15}, {"lowest", -2}, {"below", -1},    {"normal", 0},
+      {"above", 1},  {"highest", 2}, {"critical", 15}, {"time-critical", 15}};
+  if (auto it = names.find(text); it != names.end()) return it->second;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end) return std::nullopt;
+  for (int32_t level : elsounds::PriorityLevels)
+    if (level == value) return level;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "usage: esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] FILE...\n"
+    "  --out       default: the sound device; file:PATH: a WAV file; null: decode only\n"
+    "  --repeat    play each file N times (default 1)\n"
+    "  --priority  idle, lowest, below, normal, above, highest, critical, or -15, -2..2, 15\n";
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (arg == "--out") {
+      std::optional<std::string> out = value();
+      if (!out) return *error = "--out needs a value", std::nullopt;
+      if (*out == "default") {
+        options.outputMode = elsounds::omMMSystem;
+      } else if (*out == "null") {
+        options.outputMode = elsounds::omFile;
+        options.outputName = kNullDevice;
+      } else if (out->rfind("file:", 0) == 0 && out->size() > 5) {
+        options.outputMode = elsounds::omFile;
+        options.outputName = out->substr(5);
+      } else {
+        return *error = "unknown output '" + *out + "'", std::nullopt;
+      }
+    } else if (arg == "--repeat") {
+      std::optional<std::string> n = value();
+      char* end = nullptr;
+      long count = n ? std::strtol(n->c_str(), &end, 10) : 0;
+      if (!n || n->empty() || *end || count < 1 || count > 1000000)
+        return *error = "--repeat needs a count of 1 or more", std::nullopt;
+      options.repeat = static_cast<int>(count);
+    } else if (arg == "--priority") {
+      std::optional<std::string> level = value();
+      options.priority = level ? ParsePriority(*level) : std::nullopt;
+      if (!options.priority) return *error = "unknown priority level", std::nullopt;
+    } else if (arg == "--") {
+      options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1,
+                           args.end());
+      break;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return *error = "unknown option '" + arg + "'", std::nullopt;
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.files.empty()) return *error = "no file to play", std::nullopt;
+  return options;
+}
+
+}  // namespace esplay
