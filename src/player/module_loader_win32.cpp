@@ -75,6 +75,11 @@ std::unique_ptr<LoadedModule> LoadedModule::LoadFullPath(const std::string& full
       SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
   HMODULE module = LoadLibraryExW(
       wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  // A Windows 7 without the update that brought the search flags refuses them as invalid.  The
+  // module itself still comes from its full path; its dependencies are then looked for in its
+  // own folder first.
+  if (!module && GetLastError() == ERROR_INVALID_PARAMETER)
+    module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (modeSet) SetThreadErrorMode(previousMode, nullptr);
   if (!module) return nullptr;
   return std::unique_ptr<LoadedModule>(new LoadedModule(module));
