@@ -7,6 +7,7 @@
 // clang-format off
 #include <windows.h>
 #include <windowsx.h>
+#include <commctrl.h>
 #include <commdlg.h>
 #include <ole2.h>
 #include <shellapi.h>

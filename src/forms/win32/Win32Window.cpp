@@ -178,6 +178,9 @@ void Win32Window::Show(bool activate) {
   // A tool window (a hint) must never take the activation from the window under the pointer.
   const bool activates = activate && params_.kind != WindowKind::Tool;
   ShowWindow(hwnd_, activates ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+  // SW_SHOWNORMAL on a window that is already visible may change nothing (Wine returns early),
+  // yet showing a form again should bring it to the user: activate it explicitly.
+  if (activates && GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
 }
 
 void Win32Window::Hide() {
@@ -200,8 +203,17 @@ void Win32Window::SetRegionData(std::span<const uint8_t> blob) {
 }
 
 void Win32Window::SetTopMost(bool topMost) {
-  SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  constexpr UINT kKeepPlaceAndFocus = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
+  if (topMost || !(GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST)) return;
+  // Under Wine an owned window cannot leave the band while its owner is the highest ordinary
+  // window (it is kept "just above its owner", which counts as inside the band).  The owner of
+  // our forms is the hidden application window, whose place in the z-order shows nowhere: put it
+  // beneath everything and ask again.
+  HWND owner = GetWindow(hwnd_, GW_OWNER);
+  if (!owner) return;
+  SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, kKeepPlaceAndFocus);
+  SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
 }
 
 void Win32Window::MoveNoActivate(Point topLeft) {
