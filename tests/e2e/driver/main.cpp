@@ -10,6 +10,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "dialog_controls.h"
 #include "output.h"
 #include "process_facts.h"
 #include "window_facts.h"
@@ -31,7 +32,9 @@ const char kUsage[] =
     "  workarea                                      work_area=left top right bottom\n"
     "  point X Y                                     the windows under a screen point\n"
     "  foreground                                    the foreground window\n"
-    "  terminate PID [CODE]                          ends a process at once\n";
+    "  terminate PID [CODE]                          ends a process at once\n"
+    "  controls HWND                                 one control=... line per child window\n"
+    "  set-text HWND UTF8HEX                         WM_SETTEXT with that text\n";
 
 struct NamedValue {
   const wchar_t* name;
@@ -245,6 +248,18 @@ int Terminate(const Arguments& args) {
   return TerminateById(*pid, static_cast<UINT>(code.value_or(1)));
 }
 
+int Controls(const Arguments& args) {
+  auto window = HandleArgument(args);
+  if (!window) return Fail("controls needs a window handle");
+  return PrintControls(*window);
+}
+
+int SetText(const Arguments& args) {
+  auto window = HandleArgument(args);
+  if (!window || args.Positional().size() < 2) return Fail("set-text needs a window and a text");
+  return SetControlText(*window, args.Positional()[1]);
+}
+
 int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"find") return Find(args);
   if (command == L"wait-gone") return WaitGone(args);
@@ -259,6 +274,8 @@ int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"point") return WindowsAtPoint(args);
   if (command == L"foreground") return Foreground();
   if (command == L"terminate") return Terminate(args);
+  if (command == L"controls") return Controls(args);
+  if (command == L"set-text") return SetText(args);
   std::fputs(kUsage, stdout);
   return Fail("unknown command " + Utf8(command));
 }

@@ -68,10 +68,10 @@ struct WindowSummary {
 struct ProcessResources {
   long long gdiObjects = 0;   // Wine 8 does not count these: always 0 there
   long long userObjects = 0;  // likewise
-  long long handles = -1;
+  long long handles = -1;     // Wine 8 answers 0; -1 if the call failed
   long long workingSet = 0;
   long long peakWorkingSet = 0;
-  long long privateBytes = 0;
+  long long privateBytes = 0;  // Wine 8 answers 0
   bool running = false;
 };
 

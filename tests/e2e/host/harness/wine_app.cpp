@@ -83,12 +83,14 @@ void WineApp::RequestClose() {
 
 void WineApp::Stop() {
   if (!Running()) return;
-  if (windowsPid_) {
-    try {
-      driver_.Terminate(*windowsPid_);
-    } catch (const std::exception&) {
-      // Gone in the meantime, or Wine would not: the kill below settles it.
-    }
+  if (!windowsPid_) {
+    process_->Kill();  // never seen from inside Wine: nothing to ask it
+    return;
+  }
+  try {
+    driver_.Terminate(*windowsPid_);
+  } catch (const std::exception&) {
+    // Gone in the meantime, or Wine would not: the kill below settles it.
   }
   if (!process_->WaitForExit(10s)) process_->Kill();
 }
