@@ -74,6 +74,30 @@ TEST_F(CanvasOnWindowTest, DibsPaintedOnAWindowReadBackWithTheirColours) {
   }
 }
 
+TEST_F(CanvasOnWindowTest, FocusRectangleOnTheScreenIsUndoneByDrawingItAgain) {
+  // A window of known colour under the rectangle, so the inverted pixels are predictable.
+  RecordingListener listener;
+  listener.paint = [](Canvas& canvas) { canvas.FillRect(Rect{0, 0, 60, 60}, clWhite); };
+  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(300, 300, 60, 60), listener);
+  window->SetTopMost(true);
+  window->Show(false);
+  window->Update();
+  ASSERT_TRUE(PumpUntil([&] { return listener.paints > 0; }));
+  const Rect outline = Rect::FromSize(310, 310, 40, 40);
+  WindowDc screen(nullptr);
+  const auto edge = [&] { return GetPixel(screen.Get(), 310, 320); };
+  const auto inside = [&] { return GetPixel(screen.Get(), 330, 330); };
+  ASSERT_EQ(edge(), 0xFFFFFFu);
+
+  backend->DrawFocusRectOnScreen(outline);
+  const int changed = edge() != 0xFFFFFFu || GetPixel(screen.Get(), 310, 321) != 0xFFFFFFu;
+  EXPECT_TRUE(changed) << "the dotted edge inverts pixels";
+  EXPECT_EQ(inside(), 0xFFFFFFu);
+  backend->DrawFocusRectOnScreen(outline);
+  EXPECT_EQ(edge(), 0xFFFFFFu);
+  EXPECT_EQ(GetPixel(screen.Get(), 310, 321), 0xFFFFFFu);
+}
+
 // A 64 x 64 memory bitmap that starts all black.
 class MemoryCanvasTest : public ::testing::Test {
  protected:
