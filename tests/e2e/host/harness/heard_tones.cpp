@@ -1,0 +1,69 @@
+#include "harness/heard_tones.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace e2e {
+
+namespace {
+
+constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
+
+bool Near(double a, double b, double tolerance) {
+  return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
+}
+
+}  // namespace
+
+std::vector<HeardTone> HeardTones(const Recording& recording) {
+  SegmentOptions options;
+  options.shortestGap = 0.01;
+  options.shortestSound = 0.05;
+  std::vector<HeardTone> tones;
+  for (const SoundSegment& segment : FindSoundSegments(recording, options)) {
+    // Walk the segment in short windows and cut it where the pitch moves.
+    HeardTone current{segment.start, segment.start, 0};
+    for (double at = segment.start; at < segment.end; at += kPitchWindow) {
+      double until = std::min(at + kPitchWindow, segment.end);
+      double pitch = FrequencyByZeroCrossings(recording, {at, until});
+      if (current.frequency == 0) {
+        current.frequency = pitch;
+      } else if (pitch > 0 && !Near(pitch, current.frequency, 0.10)) {
+        tones.push_back(current);
+        current = {at, at, pitch};
+      }
+      current.end = until;
+    }
+    tones.push_back(current);
+  }
+  // The pitch of each tone from all of it, not from its first window.
+  for (HeardTone& tone : tones) {
+    tone.frequency = FrequencyByZeroCrossings(recording, {tone.start, tone.end});
+  }
+  std::erase_if(tones, [](const HeardTone& tone) { return tone.Duration() < 0.05; });
+  return tones;
+}
+
+std::vector<double> GapsBetween(const std::vector<HeardTone>& tones) {
+  std::vector<double> gaps;
+  for (size_t i = 1; i < tones.size(); ++i) gaps.push_back(tones[i].start - tones[i - 1].end);
+  return gaps;
+}
+
+bool SamePitch(double heard, double expected) {
+  return Near(heard, expected, 0.03);
+}
+
+std::string Describe(const std::vector<HeardTone>& tones) {
+  if (tones.empty()) return "silence";
+  std::string text;
+  char line[96];
+  for (const HeardTone& tone : tones) {
+    std::snprintf(line, sizeof line, "%s%.0f Hz %.3f-%.3f s", text.empty() ? "" : ", ",
+                  tone.frequency, tone.start, tone.end);
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,34 @@
+// A recording as a listener would tell it: which tones were heard, from when to when, at what
+// pitch.  Two tones that follow each other with no silence between them still count as two when
+// their pitches differ.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "harness/sink_recorder.h"
+#include "harness/sound_analysis.h"
+
+namespace e2e {
+
+struct HeardTone {
+  double start = 0;  // seconds from the start of the recording
+  double end = 0;
+  double frequency = 0;
+  double Duration() const { return end - start; }
+};
+
+// Silences of 10 ms and more separate tones; so do pitch changes of more than 10%.
+std::vector<HeardTone> HeardTones(const Recording& recording);
+
+// The silences between consecutive tones, in seconds.
+std::vector<double> GapsBetween(const std::vector<HeardTone>& tones);
+
+// Whether a frequency is the expected one within 3% (zero crossings of a clean sine are exact
+// to well under that).
+bool SamePitch(double heard, double expected);
+
+// "440 Hz 0.00-2.00 s, ..." for failure messages.
+std::string Describe(const std::vector<HeardTone>& tones);
+
+}  // namespace e2e
