@@ -114,6 +114,11 @@ struct MenuCase {
   std::optional<int> chosen;
 };
 
+// Names the case in ctest's list instead of dumping its bytes.
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PopupMenuTest : public RealWindowTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(PopupMenuTest, ShowsTheEntriesAndReturnsTheChoiceWhileTimersTick) {

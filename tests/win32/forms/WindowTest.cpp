@@ -17,6 +17,11 @@ struct KindCase {
   bool owned;
 };
 
+// Names the case in ctest's list instead of dumping its bytes.
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const KindCase kKinds[] = {
     {"Application", WindowKind::Application, false, WS_POPUP | WS_CAPTION, WS_THICKFRAME, 0, false},
     {"PopupWithDoubleClicks", WindowKind::Popup, true, WS_POPUP,
@@ -169,6 +174,11 @@ struct InputCase {
   int x, y;
   const char* expected;  // %X,%Y stand for the screen point of (x, y)
 };
+
+// Names the case in ctest's list instead of dumping its bytes.
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const InputCase kInputs[] = {
     {"LeftDownWithShift", WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 5, 6, "down L shift 5,6"},
