@@ -2,6 +2,8 @@
 // a popup menu, a drag.  Each test ends the modal loop from a timer tick, as a user would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TestSupport.h"
 
 namespace forms::win32::test {
@@ -189,6 +191,64 @@ TEST_F(ModalLoopTest, DragReportsScreenPointsAndTheReleaseWhileTimersTick) {
   EXPECT_EQ(listener.events, std::vector<std::string>{"up L -29,-4 @71,96"})
       << "moves go to the drag, the release is dispatched too";
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Real input, as the system delivers it: the press on the window starts the drag, and the
+// capture brings every move to the window even far outside it.
+class DraggingListener : public WindowListener {
+ public:
+  WindowPeer* peer = nullptr;
+  std::vector<Point> moves;
+  std::optional<Point> released;
+  bool dragged = false;
+  void OnMouseDown(TMouseButton button, TShiftState, Point, Point) override {
+    if (button != TMouseButton::mbLeft) return;
+    released = peer->TrackLeftButtonDrag([this](Point p) { moves.push_back(p); });
+    dragged = true;
+  }
+};
+
+void SendMouse(DWORD flags, int x = 0, int y = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  if (flags & MOUSEEVENTF_ABSOLUTE) {
+    // Absolute input is on a 0..65535 scale across the screen; aim at the pixel's centre.
+    input.mi.dx = static_cast<LONG>((x * 65536LL + 32768) / GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = static_cast<LONG>((y * 65536LL + 32768) / GetSystemMetrics(SM_CYSCREEN));
+  }
+  SendInput(1, &input, sizeof input);
+}
+
+bool Near(Point a, Point b) {
+  return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+TEST_F(ModalLoopTest, RealPressAndMovesOutsideTheWindowDriveTheDrag) {
+  DraggingListener listener;
+  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  listener.peer = window.get();
+  window->SetTopMost(true);
+  window->Show(true);
+  int ticks = 0;
+  constexpr DWORD kMove = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  backend->StartTimer(kTickMs, [&] {
+    ++ticks;
+    if (ticks == 2) SendMouse(kMove, 120, 130);
+    if (ticks == 4) SendMouse(MOUSEEVENTF_LEFTDOWN);
+    if (ticks == 6) SendMouse(kMove, 400, 300);
+    if (ticks == 8) SendMouse(kMove, 410, 320);
+    if (ticks == 10 || ticks == kWatchdogTicks) SendMouse(MOUSEEVENTF_LEFTUP);
+  });
+
+  ASSERT_TRUE(PumpUntil([&] { return listener.dragged; }));
+
+  ASSERT_TRUE(listener.released.has_value());
+  EXPECT_TRUE(Near(*listener.released, Point{410, 320}))
+      << listener.released->x << "," << listener.released->y;
+  ASSERT_FALSE(listener.moves.empty());
+  EXPECT_TRUE(Near(listener.moves.back(), Point{410, 320}));
+  EXPECT_GE(ticks, 10) << "the timer went on ticking during the drag";
 }
 
 TEST_F(ModalLoopTest, DragEndsWithNothingWhenTheCaptureIsLost) {
