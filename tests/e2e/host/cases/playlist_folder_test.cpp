@@ -1,0 +1,114 @@
+// "MusicBox" on the real program under Wine, heard in the null sink's monitor: the files of the
+// folder chosen in the real folder browser play in alphabetical order, letter case ignored, and
+// start again after the last; "Stop Music" ends it; a folder named outside the ANSI code page
+// works; the browser opens on the folder confirmed last.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "harness/environment.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/pinewink_app.h"
+#include "harness/sink_recorder.h"
+#include "harness/wine_paths.h"
+
+namespace e2e {
+namespace {
+
+constexpr unsigned kVkRight = 0x27;
+
+class FolderPlaylist : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_SOUND();
+    // The browser opens on C:\deskjet when it exists: the user's music is there.
+    deskjet_.emplace(DriveC() / "deskjet");
+  }
+
+  std::vector<HeardTone> WaitForTones(SinkRecorder& recorder, size_t count, double seconds = 0.3) {
+    std::vector<HeardTone> tones;
+    WaitUntil([&] {
+      tones = HeardTones(recorder.SoFar());
+      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
+    });
+    return tones;
+  }
+
+  // In the browser's tree, from the selected folder to its first subfolder.
+  static void IntoFirstSubfolder(Pinewink& program, Hwnd tree) {
+    program.PressKeyIn(tree, kVkRight);  // expands the selected folder
+    program.PressKeyIn(tree, kVkRight);  // moves to its first child
+  }
+
+  Driver driver_;
+  std::optional<ScratchFolder> deskjet_;
+};
+
+TEST_F(FolderPlaylist, PlaysTheFilesInAlphabeticalOrderAndStartsAgainUntilStopMusic) {
+  // Named so that neither the file system's order nor a case-sensitive sort gives A, b, c.
+  MakeToneMp3(*deskjet_ / "b.mp3", 660, 1.0);
+  MakeToneMp3(*deskjet_ / "A.MP3", 440, 1.0);
+  MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_);
+
+  program.ChooseFolder();
+  std::vector<HeardTone> tones = WaitForTones(recorder, 4);
+  ASSERT_GE(tones.size(), 4u) << "heard: " << Describe(tones);
+  double stopAt = 0;
+  program.Choose(MenuItem::kStopMusic, [&] { stopAt = recorder.SoFar().Seconds(); });
+  ASSERT_TRUE(WaitUntil([&] { return recorder.SoFar().Seconds() >= stopAt + 2.5; }));
+  tones = HeardTones(recorder.Stop());
+  SCOPED_TRACE("heard: " + Describe(tones));
+
+  const double expected[] = {440, 660, 880, 440};
+  ASSERT_GE(tones.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(SamePitch(tones[i].frequency, expected[i])) << "entry " << i;
+  }
+  std::vector<double> gaps = GapsBetween(tones);
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    std::cout << "[ measured ] gap between entries " << i << " and " << i + 1 << ": "
+              << gaps[i] * 1000 << " ms\n";
+    RecordProperty("entry_gap_ms_" + std::to_string(i + 1), static_cast<int>(gaps[i] * 1000));
+    EXPECT_LE(gaps[i], 0.8) << "one tick of 500 ms and the time to open the next entry";
+  }
+  EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
+  EXPECT_LT(tones.back().start, stopAt) << "an entry started after \"Stop Music\"";
+}
+
+TEST_F(FolderPlaylist, FolderWithANonAnsiNameWorksAndTheBrowserOpensOnItTheNextTime) {
+  // C:\deskjet itself holds a different tone, so hearing it would show the wrong folder.
+  MakeToneMp3(*deskjet_ / "deskjet.mp3", 440, 1.0);
+  const std::filesystem::path songs = *deskjet_ / "Песни 歌 ♫";
+  std::filesystem::create_directories(songs);
+  MakeToneMp3(songs / "одна.mp3", 523, 1.0);
+  MakeToneMp3(songs / "две.mp3", 784, 1.0);
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_);
+
+  program.ChooseFolder([&](Hwnd tree) { IntoFirstSubfolder(program, tree); });
+  std::vector<HeardTone> tones = WaitForTones(recorder, 1);
+  ASSERT_FALSE(tones.empty()) << "nothing heard from the chosen folder";
+  // "две" sorts before "одна".
+  EXPECT_TRUE(SamePitch(tones[0].frequency, 784)) << Describe(tones);
+  program.Choose(MenuItem::kStopMusic);
+
+  size_t heardBefore = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    // Silence for a moment: the stopped entry has ended in the recording.
+    std::vector<HeardTone> now = HeardTones(recorder.SoFar());
+    heardBefore = now.size();
+    return recorder.SoFar().Seconds() > now.back().end + 0.5;
+  }));
+
+  program.ChooseFolder();  // confirms whatever the browser selected when it opened
+  tones = WaitForTones(recorder, heardBefore + 1);
+  ASSERT_GT(tones.size(), heardBefore) << "nothing heard the second time: " << Describe(tones);
+  EXPECT_TRUE(SamePitch(tones[heardBefore].frequency, 784))
+      << "the browser did not open on the folder confirmed last: " << Describe(tones);
+}
+
+}  // namespace
+}  // namespace e2e
