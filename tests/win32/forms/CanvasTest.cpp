@@ -74,6 +74,27 @@ TEST_F(CanvasOnWindowTest, DibsPaintedOnAWindowReadBackWithTheirColours) {
   }
 }
 
+TEST_F(CanvasOnWindowTest, BackgroundColourFillsWhatThePaintHandlerLeaves) {
+  for (const TColor background : {clBtnFace, clPurple}) {
+    RecordingListener listener;
+    listener.paint = [](Canvas& canvas) { canvas.FillRect(Rect{0, 0, 10, 10}, clBlack); };
+    WindowParams params;
+    params.kind = WindowKind::Dialog;
+    params.owner = app.get();
+    params.bounds = Rect::FromSize(200, 200, 0, 0);
+    params.clientWidth = 40;
+    params.clientHeight = 30;
+    params.background = background;
+    auto window = backend->CreateWindowPeer(params, listener);
+    window->Show(false);
+    window->Update();
+    ASSERT_TRUE(PumpUntil([&] { return listener.paints > 0; }));
+    WindowDc dc(Hwnd(*window));
+    EXPECT_EQ(GetPixel(dc.Get(), 5, 5), 0u);
+    EXPECT_EQ(GetPixel(dc.Get(), 30, 20), ToColorRef(background));
+  }
+}
+
 TEST_F(CanvasOnWindowTest, FocusRectangleOnTheScreenIsUndoneByDrawingItAgain) {
   // A window of known colour under the rectangle, so the inverted pixels are predictable.
   RecordingListener listener;
