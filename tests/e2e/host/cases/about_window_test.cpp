@@ -201,8 +201,11 @@ TEST_F(AboutWindowTest, ScreenShowsTheTextsThePictureAndTheButton) {
   const Rect picture = ClientArea(8, 8, 57, 73);
   EXPECT_GT(CountNear(screen, picture, white, 10), 200);
   EXPECT_GT(CountNear(screen, picture, {0, 128, 0}, 60), 200);
-  // The link's text ends inside the window.
-  EXPECT_EQ(CountNear(screen, ClientArea(kClientWidth - 4, 40, kClientWidth, 60), blue), 0);
+  // The link's text ends inside the window.  In a substitute font wider than "MS Sans Serif" it
+  // runs off the edge: Wine finds its own copy of that font only in the prefix's Fonts folder.
+  EXPECT_EQ(CountNear(screen, ClientArea(kClientWidth - 4, 40, kClientWidth, 60), blue), 0)
+      << "the link is cut off at the window's edge; is Wine's MS Sans Serif in "
+         "C:\\windows\\Fonts of the prefix?";
 }
 
 TEST_F(AboutWindowTest, PressOnTheLinkHandsTheAddressToTheShell) {
