@@ -101,6 +101,14 @@ void TBitBtn::MouseUp(TMouseButton button, TShiftState shift, Point local, Point
   if (wasPressed) TControl::MouseUp(button, shift, local, screen);
 }
 
+// The pointer left the window with the button held: the release will happen elsewhere and never
+// reach the button, so the press is over and the face must not stay pushed in.
+void TBitBtn::MouseLeave() {
+  if (!pressed_) return;
+  pressed_ = false;
+  Invalidate();
+}
+
 // --- TStatusBar -----------------------------------------------------------------------------
 
 TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {}

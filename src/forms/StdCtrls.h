@@ -71,6 +71,7 @@ class TBitBtn : public TControl {
   void MouseDown(TMouseButton, TShiftState, Point local, Point screen) override;
   void MouseMove(TShiftState, Point local, Point screen) override;
   void MouseUp(TMouseButton, TShiftState, Point local, Point screen) override;
+  void MouseLeave() override;
 
  private:
   std::wstring caption_;

@@ -192,6 +192,37 @@ TEST_F(AboutWindow, CloseStopsTheTimerHidesPutsTheOrnamentOnTopAndHidesTheTaskba
   EXPECT_TRUE(About().topMost) << "hidden, still in the top-most band";
 }
 
+TEST_F(AboutWindow, CloseActsOnlyOnAReleaseOverTheButton) {
+  ChooseMenu(L"About");
+  SimWindow& about = About();
+  const Rect r = Form2->BitBtn1->BoundsRect();
+  const forms::Point on{r.left + 5, r.top + 5}, off{r.right + 30, r.top + 5};
+  auto buttonLine = [&] {
+    for (const std::string& line : about.PaintLog())
+      if (line.rfind("Button ", 0) == 0) return line;
+    return std::string();
+  };
+  about.MouseMove(on);
+  about.MouseDown(forms::TMouseButton::mbLeft, on);
+  EXPECT_NE(buttonLine().find(" pressed"), std::string::npos);
+  about.MouseMove(off);
+  EXPECT_EQ(buttonLine().find(" pressed"), std::string::npos) << "springs back off the button";
+  about.MouseUp(forms::TMouseButton::mbLeft, off);
+  EXPECT_TRUE(about.visible) << "a release elsewhere is no click";
+  EXPECT_TRUE(Form2->Timer1->Enabled());
+
+  // Held, then out of the window: the release never arrives, the face must not stay pushed in.
+  about.MouseMove(on);
+  about.MouseDown(forms::TMouseButton::mbLeft, on);
+  about.MouseLeave();
+  about.MouseMove(on);
+  EXPECT_EQ(buttonLine().find(" pressed"), std::string::npos);
+
+  about.MouseDown(forms::TMouseButton::mbLeft, on);
+  about.MouseUp(forms::TMouseButton::mbLeft, on);
+  EXPECT_FALSE(about.visible);
+}
+
 // Alt+F4 and the system's close command reach the window as a close request.
 TEST_F(AboutWindow, CloseRequestDoesWhatCloseDoes) {
   ChooseMenu(L"About");
