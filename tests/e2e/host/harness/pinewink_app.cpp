@@ -26,8 +26,9 @@ std::filesystem::path DefaultBin(const std::filesystem::path& given) {
 
 }  // namespace
 
-Pinewink::Pinewink(Driver& driver, const std::filesystem::path& binFolder)
-    : driver_(driver), app_(driver, DefaultBin(binFolder) / "pinewink.exe") {}
+Pinewink::Pinewink(Driver& driver, const std::filesystem::path& binFolder,
+                   const std::filesystem::path& workingDir)
+    : driver_(driver), app_(driver, DefaultBin(binFolder) / "pinewink.exe", {}, workingDir) {}
 
 Hwnd Pinewink::Ornament() {
   if (!ornament_) ornament_ = app_.WaitForWindow(WindowQuery::WithTitle(kOrnamentTitle, true));

@@ -29,8 +29,10 @@ inline constexpr char kApplicationTitle[] = "pinewink";
 
 class Pinewink {
  public:
-  // Starts pinewink.exe from binFolder (the win32 tree's bin by default, or a copy of it).
-  explicit Pinewink(Driver& driver, const std::filesystem::path& binFolder = {});
+  // Starts pinewink.exe from binFolder (the win32 tree's bin by default, or a copy of it), in
+  // that folder or in workingDir.
+  explicit Pinewink(Driver& driver, const std::filesystem::path& binFolder = {},
+                    const std::filesystem::path& workingDir = {});
 
   WineApp& App() { return app_; }
   Driver& GetDriver() { return driver_; }

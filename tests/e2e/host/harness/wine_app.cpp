@@ -7,7 +7,8 @@
 
 namespace e2e {
 
-WineApp::WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<std::string> args)
+WineApp::WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<std::string> args,
+                 const std::filesystem::path& workingDir)
     : driver_(driver), exeName_(exe.filename().string()) {
   if (!std::filesystem::exists(exe)) {
     throw std::runtime_error(exe.string() + " is missing: build the win32 tree first");
@@ -16,7 +17,7 @@ WineApp::WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<s
   log_ = ArtifactDir() / (exeName_ + ".log");
   std::vector<std::string> argv = {"wine", exe.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  process_.emplace(argv, log_, exe.parent_path());
+  process_.emplace(argv, log_, workingDir.empty() ? exe.parent_path() : workingDir);
 }
 
 WineApp::~WineApp() {

@@ -15,9 +15,11 @@ namespace e2e {
 
 class WineApp {
  public:
-  // Starts `wine exe args...` in the exe's folder; what Wine and the program print goes to
+  // Starts `wine exe args...` in the exe's folder (or in workingDir, for a test that needs the
+  // program's current folder elsewhere); what Wine and the program print goes to
   // <artifacts>/<exe name>.log.
-  WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<std::string> args = {});
+  WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<std::string> args = {},
+          const std::filesystem::path& workingDir = {});
   ~WineApp();  // Stop()
   WineApp(const WineApp&) = delete;
   WineApp& operator=(const WineApp&) = delete;

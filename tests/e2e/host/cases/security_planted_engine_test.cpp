@@ -1,0 +1,235 @@
+// A module named "elamp.esp" planted wherever the system's library search would look for that
+// bare name — the current folder, a folder on the PATH, the folder of a file chosen in the open
+// dialog and the folder chosen for "MusicBox" (which the scan makes the current folder) — is never
+// loaded by the real program.  Each planted copy is the marker module, which leaves
+// "elamp.esp.loaded" beside itself the moment anything loads it; the program's own engine plays
+// all the same.  In that same setting the shell is handed the built-in support address and
+// nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "harness/environment.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/pinewink_app.h"
+#include "harness/sink_recorder.h"
+#include "harness/wine_paths.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The support site of a default build (SUPPORT_SITE_ADDRESS in the top CMakeLists.txt).
+const char kSupportSite[] = "https://pinewink.example/";
+constexpr char kMark[] = "elamp.esp.loaded";
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// WINEPATH is put in front of the Windows PATH of every program Wine starts; it is set for as
+// long as the object lives.
+class WinePathFirst {
+ public:
+  explicit WinePathFirst(const fs::path& folder) {
+    if (const char* old = std::getenv("WINEPATH")) previous_ = old;
+    setenv("WINEPATH", WindowsPath(folder).c_str(), 1);
+  }
+  ~WinePathFirst() {
+    if (previous_) {
+      setenv("WINEPATH", previous_->c_str(), 1);
+    } else {
+      unsetenv("WINEPATH");
+    }
+  }
+  WinePathFirst(const WinePathFirst&) = delete;
+  WinePathFirst& operator=(const WinePathFirst&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// Wine hands a web address to the Unix programs its WineBrowser key names: a script that writes
+// its argument down shows what the shell was asked to open, with no browser and no network.
+class BrowserStandIn {
+ public:
+  explicit BrowserStandIn(const fs::path& dir)
+      : script_(dir / "browser.sh"), opened_(dir / "opened.txt") {
+    fs::remove(opened_);
+    std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened_.string() << "'\n";
+    fs::permissions(script_, fs::perms::owner_all);
+    Registry({"add", kKey, "/v", "Browsers", "/t", "REG_SZ", "/d", script_.string(), "/f"});
+  }
+  ~BrowserStandIn() { Registry({"delete", kKey, "/v", "Browsers", "/f"}); }
+  BrowserStandIn(const BrowserStandIn&) = delete;
+  BrowserStandIn& operator=(const BrowserStandIn&) = delete;
+
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(opened_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  static constexpr const char* kKey = "HKCU\\Software\\Wine\\WineBrowser";
+  static void Registry(std::vector<std::string> args) {
+    args.insert(args.begin(), {"wine", "reg"});
+    CommandResult result = Run(args, 60s);
+    if (!result.Succeeded()) ADD_FAILURE() << CommandLine(args) << ": " << result.err;
+  }
+  fs::path script_;
+  fs::path opened_;
+};
+
+// The program started from a copy of its folder, with a marked "elamp.esp" planted in its
+// current folder, on its PATH, beside the file it will play and in the folder it will scan.
+class PlantedEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_SOUND();
+    marker_ = Win32Bin().parent_path() / "modules" / "recording-leaves-mark.esp";
+    ASSERT_TRUE(fs::exists(marker_)) << marker_ << " is missing: build the win32 tree's modules";
+    world_.emplace(ArtifactDir() / "world");
+    program_ = CopyProgramFolder(*world_ / "program");
+    current_ = Plant(*world_ / "current");
+    onPath_ = Plant(*world_ / "on-path");
+    songs_ = Plant(*world_ / "songs");
+    // The folder browser opens on C:\deskjet when it exists, so confirming it chooses this one.
+    deskjet_.emplace(DriveC() / "deskjet");
+    Plant(deskjet_->Path());
+    MakeToneMp3(songs_ / "song.mp3", 440, 1.5);
+    MakeToneMp3(*deskjet_ / "box.mp3", 660, 1.5);
+    path_.emplace(onPath_);
+  }
+
+  fs::path Plant(const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::copy_file(marker_, folder / "elamp.esp", fs::copy_options::overwrite_existing);
+    return folder;
+  }
+
+  std::vector<fs::path> PlantedFolders() const {
+    return {current_, onPath_, songs_, deskjet_->Path()};
+  }
+
+  void ExpectNoMarks() {
+    for (const fs::path& folder : PlantedFolders()) {
+      EXPECT_FALSE(fs::exists(folder / kMark))
+          << "the planted engine in " << folder << " was loaded";
+    }
+  }
+
+  std::vector<HeardTone> WaitForTone(SinkRecorder& recorder, double hertz) {
+    std::vector<HeardTone> tones;
+    WaitUntil([&] {
+      tones = HeardTones(recorder.SoFar());
+      return std::any_of(tones.begin(), tones.end(), [&](const HeardTone& tone) {
+        return SamePitch(tone.frequency, hertz) && tone.Duration() >= 0.5;
+      });
+    });
+    return tones;
+  }
+
+  Driver driver_;
+  fs::path marker_;
+  std::optional<ScratchFolder> world_;
+  std::optional<ScratchFolder> deskjet_;
+  std::optional<WinePathFirst> path_;
+  fs::path program_, current_, onPath_, songs_;
+};
+
+// The control: a Windows program started like the player runs in the planted current folder with
+// the planted folder first on its PATH, and a load of the bare name there does take the planted
+// copies and leaves their marks.  So the player's test below can only pass by looking elsewhere.
+TEST_F(PlantedEngine, ABareNameLoadInThisSettingTakesThePlantedCopies) {
+  CommandResult shell = e2e::Run({"wine", "cmd", "/c", "cd & echo %PATH%"}, 60s, current_);
+  ASSERT_TRUE(shell.Succeeded()) << shell.err;
+  const std::string said = Lower(shell.out);
+  EXPECT_NE(said.find(Lower(WindowsPath(current_))), std::string::npos) << shell.out;
+  EXPECT_NE(said.find(Lower(WindowsPath(onPath_))), std::string::npos) << shell.out;
+
+  // rundll32 loads a module by the name it is given, with the system's search.  The entry takes
+  // four arguments, as rundll32 passes, and fails on the bogus handle without harm.
+  const std::vector<std::string> bareLoad = {"wine", "rundll32", "elamp.esp,ESSetOutCB"};
+  e2e::Run(bareLoad, 60s, current_);
+  EXPECT_TRUE(fs::exists(current_ / kMark)) << "the current folder is not searched";
+  e2e::Run(bareLoad, 60s, world_->Path());
+  EXPECT_TRUE(fs::exists(onPath_ / kMark)) << "the PATH is not searched";
+}
+
+TEST_F(PlantedEngine, NoPlantedCopyIsLoadedAndTheProgramsOwnEnginePlays) {
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_, program_, current_);
+
+  program.PlayFile(WindowsPath(songs_ / "song.mp3"));
+  std::vector<HeardTone> tones = WaitForTone(recorder, 440);
+  EXPECT_FALSE(program.CurrentErrorBox()) << "an error box after \"Play File\"";
+
+  // The scan makes C:\deskjet the current folder, and the playlist opens its entries by bare
+  // name from there.
+  program.ChooseFolder();
+  tones = WaitForTone(recorder, 660);
+  EXPECT_FALSE(program.CurrentErrorBox()) << "an error box after \"MusicBox\"";
+  // "Play File" again now that the current folder holds a planted copy.
+  program.PlayFile(WindowsPath(songs_ / "song.mp3"));
+  const size_t before = tones.size();
+  EXPECT_TRUE(WaitUntil([&] {
+    tones = HeardTones(recorder.SoFar());
+    return tones.size() > before && SamePitch(tones.back().frequency, 440);
+  })) << "heard: "
+      << Describe(tones);
+
+  program.App().RequestClose();
+  EXPECT_TRUE(program.WaitForExit(kDeadline)) << "the program did not end on its close request";
+  tones = HeardTones(recorder.Stop());
+  SCOPED_TRACE("heard: " + Describe(tones));
+  EXPECT_TRUE(std::any_of(tones.begin(), tones.end(),
+                          [](const HeardTone& t) { return SamePitch(t.frequency, 440); }));
+  EXPECT_TRUE(std::any_of(tones.begin(), tones.end(),
+                          [](const HeardTone& t) { return SamePitch(t.frequency, 660); }));
+  ExpectNoMarks();
+}
+
+TEST_F(PlantedEngine, TheShellIsHandedOnlyTheBuiltInSupportAddress) {
+  BrowserStandIn browser(ArtifactDir());
+  {
+    Pinewink program(driver_, program_, current_);
+    const Hwnd ornament = program.Ornament();
+    program.Choose(MenuItem::kAbout);
+    const Hwnd about = program.App().WaitForWindow(WindowQuery::WithTitle("About", true));
+    // The link's middle: client (96, 40), 144 x 20, in a fixed frame with the caption on top.
+    auto onLink = [&] {
+      const Rect frame = driver_.Info(about).windowRect;
+      const int side = (frame.Width() - 289) / 2;
+      const int top = frame.Height() - 149 - side;
+      return xdo::Point{frame.left + side + 96 + 24, frame.top + top + 40 + 9};
+    };
+    xdo::ClickAt(onLink());
+    ASSERT_TRUE(WaitUntil([&] { return browser.Opened().size() == 1; }))
+        << "the press on the link handed nothing to the shell";
+    xdo::ClickAt(onLink());
+    ASSERT_TRUE(WaitUntil([&] { return browser.Opened().size() == 2; }));
+
+    // Playing, scanning and closing hand nothing to the shell.
+    program.PlayFile(WindowsPath(songs_ / "song.mp3"));
+    program.ChooseFolder();
+    EXPECT_FALSE(program.CurrentErrorBox());
+    driver_.Post(ornament, "WM_CLOSE");
+    EXPECT_TRUE(program.WaitForExit(kDeadline)) << "the program did not end on its close request";
+  }
+  EXPECT_EQ(browser.Opened(), (std::vector<std::string>{kSupportSite, kSupportSite}));
+  ExpectNoMarks();
+}
+
+}  // namespace
+}  // namespace e2e
