@@ -1,0 +1,243 @@
+// The real pinewink.exe under Wine, looked at and handled from outside: where the tree stands,
+// its outline, the top-most band and the taskbar, the mouse on and beside the tree, the outline
+// drag, the menu's switches, the twinkle on the screen, and the two ways to end the program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "harness/driver.h"
+#include "harness/environment.h"
+#include "harness/process.h"
+#include "harness/screenshot.h"
+#include "harness/wait.h"
+#include "harness/wine_app.h"
+#include "harness/xdo.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kTreeWidth = 77, kTreeHeight = 150;
+
+// The outline the build stored with the program (art/generated beside the win32 bin folder):
+// a 32-bit byte count, then RGNDATA with its 32-byte header and 16-byte rectangles.
+std::vector<Rect> StoredOutline() {
+  const std::filesystem::path file =
+      Win32Bin().parent_path() / "art" / "generated" / "TREE_OUTLINE.bin";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto at = [&](size_t offset) {
+    if (offset + 4 > bytes.size()) throw std::runtime_error("short outline blob");
+    return static_cast<int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+                                static_cast<uint32_t>(bytes[offset + 3]) << 24);
+  };
+  const int count = at(4 + 8);
+  std::vector<Rect> rects;
+  for (int i = 0; i < count; ++i) {
+    const size_t base = 4 + 32 + 16 * static_cast<size_t>(i);
+    rects.push_back({at(base), at(base + 4), at(base + 8), at(base + 12)});
+  }
+  return rects;
+}
+
+bool Inside(const std::vector<Rect>& rects, int x, int y) {
+  for (const Rect& r : rects) {
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  }
+  return false;
+}
+
+// Runs xdotool with these arguments; a failure fails the test.
+void Xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  const CommandResult result = Run(args, 30s);
+  ASSERT_TRUE(result.Succeeded()) << CommandLine(args) << ": " << result.err;
+}
+
+class OrnamentE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_DISPLAY();
+    outline_ = StoredOutline();
+    app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
+    tree_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
+    start_ = driver_.Info(tree_).windowRect;
+    // Two pixels of the tree on its middle column, far enough apart that presses on them never
+    // make a double-click, and a white one beside the tree; all on the screen (the tree's foot
+    // may stand below the screen's edge, as the formula puts it).
+    const int screenHeight = driver_.Metric("SM_CYSCREEN");
+    auto onScreen = [&](int y) { return start_.top + y < screenHeight - 1; };
+    for (int y = 40; y < kTreeHeight && onScreen(y); ++y) {
+      if (Inside(outline_, kTreeWidth / 2, y)) {
+        if (!treePixel_) {
+          treePixel_ = xdo::Point{kTreeWidth / 2, y};
+        } else if (!lowerTreePixel_ && y >= treePixel_->y + 20) {
+          lowerTreePixel_ = xdo::Point{kTreeWidth / 2, y};
+        }
+      }
+      if (!whitePixel_ && !Inside(outline_, 0, y)) whitePixel_ = xdo::Point{0, y};
+    }
+    ASSERT_TRUE(treePixel_ && lowerTreePixel_ && whitePixel_);
+  }
+
+  xdo::Point OnScreen(xdo::Point window) {
+    const Rect r = driver_.Info(tree_).windowRect;
+    return {r.left + window.x, r.top + window.y};
+  }
+  // The popup menu of the program, once it is open.
+  std::optional<Hwnd> Menu(std::chrono::milliseconds wait = kDeadline) {
+    WindowQuery query = WindowQuery::WithClass("#32768", true);
+    query.pid = app_->WindowsPid();
+    return driver_.FindWindow(query, wait);
+  }
+  // Opens the menu on the tree and picks the item `downs` steps from the top.
+  void ChooseFromMenu(int downs) {
+    xdo::RightClickAt(OnScreen(*treePixel_));
+    const std::optional<Hwnd> menu = Menu();
+    ASSERT_TRUE(menu) << "the menu did not open";
+    for (int i = 0; i < downs; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /*VK_DOWN*/);
+    driver_.Post(*menu, "WM_KEYDOWN", 0x0D /*VK_RETURN*/);
+    ASSERT_TRUE(driver_.WaitWindowGone(*menu, kDeadline));
+  }
+
+  Driver driver_;
+  std::unique_ptr<WineApp> app_;
+  Hwnd tree_ = 0;
+  Rect start_;
+  std::vector<Rect> outline_;
+  std::optional<xdo::Point> treePixel_, lowerTreePixel_, whitePixel_;
+};
+
+TEST_F(OrnamentE2E, StandsInTheCornerByTheFormulaShapedTopMostAndWithoutATaskbarButton) {
+  const WindowFacts facts = driver_.Info(tree_);
+  const int right = driver_.Metric("SM_CXFULLSCREEN") - 2;
+  const int bottom = driver_.Metric("62" /*SM_CYMAXIMIZED*/) - 8;
+  EXPECT_EQ(facts.windowRect, (Rect{right - kTreeWidth, bottom - kTreeHeight, right, bottom}));
+  EXPECT_EQ(facts.clientRect, (Rect{0, 0, kTreeWidth, kTreeHeight}));
+  EXPECT_TRUE(facts.popup);
+  EXPECT_FALSE(facts.caption);
+  EXPECT_TRUE(facts.visible);
+  EXPECT_TRUE(facts.topmost);
+  EXPECT_EQ(facts.region, "complex");
+  EXPECT_EQ(facts.regionRects, outline_) << "the region is the stored outline, rectangle for "
+                                            "rectangle";
+
+  const std::optional<Hwnd> applicationWindow =
+      driver_.FindWindow(WindowQuery::WithTitle("pinewink"), 0ms);
+  ASSERT_TRUE(applicationWindow);
+  EXPECT_EQ(facts.owner, *applicationWindow);
+  EXPECT_FALSE(facts.ownerVisible);
+  EXPECT_TRUE(WaitUntil([&] { return driver_.TaskbarButtons(app_->WindowsPid()).empty(); }));
+}
+
+TEST_F(OrnamentE2E, TheMouseReachesTheWindowOnlyOnTheTree) {
+  // Out of the screen's corner first, where the system would push the menu back onto the
+  // screen instead of opening it at the pointer.
+  const xdo::Point from = OnScreen(*treePixel_);
+  xdo::Drag(from, {from.x - 400, from.y - 300}, 8);
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Info(tree_).windowRect.left == start_.left - 400; }));
+
+  const xdo::Point white = OnScreen(*whitePixel_), tree = OnScreen(*treePixel_);
+  EXPECT_NE(driver_.RootWindowAt(white.x, white.y), tree_);
+  EXPECT_EQ(driver_.RootWindowAt(tree.x, tree.y), tree_);
+  // A right-click beside the tree opens nothing; the one on the tree after it opens the menu
+  // at its own point, so the first never reached the program.
+  xdo::RightClickAt(white);
+  xdo::RightClickAt(tree);
+  const std::optional<Hwnd> menu = Menu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(driver_.Info(*menu).windowRect.left, tree.x);
+  EXPECT_EQ(driver_.Info(*menu).windowRect.top, tree.y);
+  driver_.Post(*menu, "WM_KEYDOWN", 0x1B /*VK_ESCAPE*/);
+  EXPECT_TRUE(driver_.WaitWindowGone(*menu, kDeadline));
+}
+
+// Press, move, release as separate X events, each a step a hand would make.
+void PressMoveRelease(xdo::Point at, int dx, int dy) {
+  Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "mousedown", "1"});
+  Xdotool({"mousemove", std::to_string(at.x + dx), std::to_string(at.y + dy)});
+  std::this_thread::sleep_for(100ms);  // a hand's pause: the program sees the move as its own
+  Xdotool({"mouseup", "1"});
+}
+
+TEST_F(OrnamentE2E, FivePixelsMoveNothingSixStartTheDragAndTheReleaseMovesTheWindow) {
+  PressMoveRelease(OnScreen(*treePixel_), 5, -5);
+  // The next drag shows whether the first moved anything: the window ends exactly 6 pixels
+  // from where it started, not 11.  It presses elsewhere on the tree, or the second press would
+  // make a double-click of the two.
+  PressMoveRelease(OnScreen(*lowerTreePixel_), -6, 0);
+  const Rect movedBy6{start_.left - 6, start_.top, start_.right - 6, start_.bottom};
+  EXPECT_TRUE(WaitUntil([&] { return driver_.Info(tree_).windowRect == movedBy6; }))
+      << driver_.Info(tree_).windowRect;
+
+  const xdo::Point from = OnScreen(*treePixel_);
+  xdo::Drag(from, {from.x - 300, from.y - 200}, 12);
+  const Rect movedFar{movedBy6.left - 300, movedBy6.top - 200, movedBy6.right - 300,
+                      movedBy6.bottom - 200};
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Info(tree_).windowRect == movedFar; }))
+      << driver_.Info(tree_).windowRect;
+  const WindowFacts after = driver_.Info(tree_);
+  EXPECT_TRUE(after.topmost);
+  EXPECT_EQ(after.regionRects, outline_);
+}
+
+TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
+  constexpr int kTopMost = 6;  // About, Play File, MusicBox, Stop Music, Animation, TopMost
+  ChooseFromMenu(kTopMost);
+  EXPECT_TRUE(WaitUntil([&] { return !driver_.Info(tree_).topmost; }));
+  ChooseFromMenu(kTopMost);
+  EXPECT_TRUE(WaitUntil([&] { return driver_.Info(tree_).topmost; }));
+}
+
+TEST_F(OrnamentE2E, TwoScreenshotsASecondApartDifferOnlyInsideTheSilhouette) {
+  // Wait for the window's paint to reach the screen before comparing.
+  const xdo::Point tree = OnScreen(*treePixel_);
+  ASSERT_TRUE(WaitUntil([&] {
+    const Image shot = TakeScreenshot(ArtifactDir() / "first.png");
+    return shot.At(tree.x, tree.y) != Pixel{0, 0, 0};
+  }));
+  xdo::MoveTo({10, 10});  // the pointer out of the way: no hint, no cursor in the picture
+  const Image first = TakeScreenshot(ArtifactDir() / "first.png");
+  std::this_thread::sleep_for(1s);  // the interval under test: two frames further
+  const Image second = TakeScreenshot(ArtifactDir() / "second.png");
+  ASSERT_EQ(first.width, second.width);
+  int changed = 0, outside = 0;
+  for (int y = 0; y < first.height; ++y) {
+    for (int x = 0; x < first.width; ++x) {
+      if (first.At(x, y) == second.At(x, y)) continue;
+      ++changed;
+      if (!Inside(outline_, x - start_.left, y - start_.top)) ++outside;
+    }
+  }
+  EXPECT_GT(changed, 0) << "the tree did not twinkle";
+  EXPECT_EQ(outside, 0) << "pixels changed outside the tree";
+}
+
+TEST_F(OrnamentE2E, ExitFromTheMenuEndsTheProcess) {
+  xdo::RightClickAt(OnScreen(*treePixel_));
+  const std::optional<Hwnd> menu = Menu();
+  ASSERT_TRUE(menu);
+  driver_.Post(*menu, "WM_KEYDOWN", 0x26 /*VK_UP: from the top round to the last, "Exit"*/);
+  driver_.Post(*menu, "WM_KEYDOWN", 0x0D);
+  EXPECT_EQ(app_->WaitForExit(), 0);
+}
+
+TEST_F(OrnamentE2E, CloseRequestEndsTheProcess) {
+  driver_.Post(tree_, "WM_CLOSE");
+  EXPECT_TRUE(driver_.WaitWindowGone(tree_, kDeadline));
+  EXPECT_EQ(app_->WaitForExit(), 0);
+}
+
+TEST_F(OrnamentE2E, CtrlF4OnTheActiveTreeIsExit) {
+  xdo::ClickAt(OnScreen(*treePixel_));
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Foreground() == tree_; }));
+  xdo::Key("ctrl+F4");
+  EXPECT_EQ(app_->WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
