@@ -115,6 +115,18 @@ class AboutWindowTest : public ::testing::Test {
         << "\"About\" did not show the window";
   }
 
+  // Right-click on the tree and walk down the menu to the item `downs` steps from the top
+  // (separators are skipped), then choose it.
+  void ChooseMenuItemByKeys(int downs) {
+    xdo::RightClickAt(TreePoint());
+    const std::optional<Hwnd> menu =
+        driver_.FindWindow(WindowQuery::WithClass("#32768", true), 10s);
+    ASSERT_TRUE(menu) << "the popup menu did not open";
+    for (int i = 0; i < downs; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /* VK_DOWN */);
+    driver_.Post(*menu, "WM_KEYDOWN", 0x0D /* VK_RETURN */);
+    ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(*menu).visible; })) << "the menu stayed open";
+  }
+
   // The About window's client point on the screen (a fixed frame: equal sides, caption on top).
   xdo::Point OnScreen(int clientX, int clientY) {
     const Rect frame = driver_.Info(about_).windowRect;
@@ -178,6 +190,21 @@ TEST_F(AboutWindowTest, AboutShowsItCentredActiveAndWithoutATaskbarButton) {
   // Long enough for three ticks of the window's timer, each of which reorders both windows.
   ExpectNoVisibleUnownedWindowFor(1500ms);
   EXPECT_TRUE(driver_.Info(ornament_).topmost);
+}
+
+// "TopMost" switched off: the About window's timer puts the tree back into the top-most band,
+// and "close" leaves it there.
+TEST_F(AboutWindowTest, ShownAboutWindowPutsTheTreeBackOnTopWhateverTopMostSays) {
+  ChooseMenuItemByKeys(6);  // About, Play File, MusicBox, Stop Music, Animation, TopMost
+  ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(ornament_).topmost; }))
+      << "\"TopMost\" did not take the tree out of the band";
+  ChooseAbout();
+  EXPECT_TRUE(WaitUntil([&] { return driver_.Info(ornament_).topmost; }))
+      << "no tick put the tree back on top";
+  PressClose();
+  ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(about_).visible; }));
+  EXPECT_TRUE(driver_.Info(ornament_).topmost);
+  EXPECT_TRUE(driver_.TaskbarButtons(app_->WindowsPid()).empty());
 }
 
 TEST_F(AboutWindowTest, ScreenShowsTheTextsThePictureAndTheButton) {
