@@ -56,7 +56,7 @@ TColor TAHMCommandLabel::CurrentColor() const {
     if (held_) return normal;
     // Right after the release the link shows that it has been followed; the pointer has to
     // leave and come back for the hover colour.
-    if (releasedOver_) return followed_ ? followedColor_ : normal;
+    if (releasedOver_) return followedColor_;
     if (InActiveWindow()) return moveOverColor_;
   }
   return followed_ ? followedColor_ : normal;
