@@ -13,6 +13,7 @@
 #include "dialog_controls.h"
 #include "output.h"
 #include "process_facts.h"
+#include "responsiveness.h"
 #include "window_facts.h"
 
 namespace wdriver {
@@ -34,7 +35,8 @@ const char kUsage[] =
     "  foreground                                    the foreground window\n"
     "  terminate PID [CODE]                          ends a process at once\n"
     "  controls HWND                                 one control=... line per child window\n"
-    "  set-text HWND UTF8HEX                         WM_SETTEXT with that text\n";
+    "  set-text HWND UTF8HEX                         WM_SETTEXT with that text\n"
+    "  responsiveness HWND MS                        longest_ms=N: the slowest WM_NULL answer\n";
 
 struct NamedValue {
   const wchar_t* name;
@@ -260,6 +262,13 @@ int SetText(const Arguments& args) {
   return SetControlText(*window, args.Positional()[1]);
 }
 
+int Responsiveness(const Arguments& args) {
+  auto window = HandleArgument(args);
+  auto duration = args.Positional().size() > 1 ? ParseNumber(args.Positional()[1]) : std::nullopt;
+  if (!window || !duration) return Fail("responsiveness needs a window and a duration in ms");
+  return MeasureResponsiveness(*window, static_cast<DWORD>(*duration));
+}
+
 int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"find") return Find(args);
   if (command == L"wait-gone") return WaitGone(args);
@@ -276,6 +285,7 @@ int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"terminate") return Terminate(args);
   if (command == L"controls") return Controls(args);
   if (command == L"set-text") return SetText(args);
+  if (command == L"responsiveness") return Responsiveness(args);
   std::fputs(kUsage, stdout);
   return Fail("unknown command " + Utf8(command));
 }

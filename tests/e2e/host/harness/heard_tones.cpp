@@ -8,6 +8,7 @@ namespace e2e {
 namespace {
 
 constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
+constexpr double kShortestTone = 0.1;
 
 bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
@@ -35,6 +36,22 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
       current.end = until;
     }
     tones.push_back(current);
+  }
+  // A pitch that lasts only a few windows where two sounds touch is the onset or the end of one
+  // of them (a resampled start, a damaged frame), not a tone of its own.
+  for (size_t i = 0; i < tones.size();) {
+    bool brief = tones[i].Duration() < kShortestTone;
+    bool touchesNext = i + 1 < tones.size() && tones[i + 1].start <= tones[i].end;
+    bool touchesPrevious = i > 0 && tones[i - 1].end >= tones[i].start;
+    if (brief && touchesNext) {
+      tones[i + 1].start = tones[i].start;
+      tones.erase(tones.begin() + static_cast<long>(i));
+    } else if (brief && touchesPrevious) {
+      tones[i - 1].end = tones[i].end;
+      tones.erase(tones.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
   }
   // The pitch of each tone from all of it, not from its first window.
   for (HeardTone& tone : tones) {

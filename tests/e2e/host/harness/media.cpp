@@ -31,8 +31,8 @@ void MakeToneWav(const std::filesystem::path& file, double hertz, double seconds
 }
 
 void MakeToneMp3(const std::filesystem::path& file, double hertz, double seconds) {
-  std::filesystem::path wav = file;
-  wav += ".source.wav";
+  // Beside the result but not named after it: a name near the file system's limit must work.
+  std::filesystem::path wav = file.parent_path() / "tone-source.wav";
   MakeToneWav(wav, hertz, seconds);
   RunChecked({"lame", "--quiet", wav.string(), file.string()});
   std::filesystem::remove(wav);
