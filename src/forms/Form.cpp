@@ -114,13 +114,15 @@ void TForm::Show() {
     bounds_ = peer.Bounds();
   }
   shownBefore_ = true;
-  if (!peer.IsVisible()) peer.Show(true);
+  // Only a change of visibility makes the platform show the application window again.
+  if (peer.IsVisible()) return;
+  peer.Show(true);
   Application->FormVisibilityChanged();
 }
 
 void TForm::Hide() {
-  if (!peer_) return;
-  if (peer_->IsVisible()) peer_->Hide();
+  if (!peer_ || !peer_->IsVisible()) return;
+  peer_->Hide();
   Application->FormVisibilityChanged();
 }
 
