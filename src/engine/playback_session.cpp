@@ -9,10 +9,11 @@
 namespace elamp {
 namespace {
 
-// Decoding goes in chunks of several MPEG frames; the output gets them in pieces of a few tens of
-// milliseconds, after each of which the thread looks at its requests and publishes the position.
+// Decoding goes in chunks of several MPEG frames; the output gets them in pieces of about a
+// tenth of a second, after each of which the thread publishes the position. Requests do not wait
+// for a piece: they interrupt the output's write.
 constexpr size_t kChunkBytes = 32768;
-constexpr size_t kPieceBytes = 4096;
+constexpr size_t kPieceBytes = 16384;
 constexpr int32_t kFullVolume = 65535;
 
 }  // namespace

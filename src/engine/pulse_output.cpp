@@ -1,9 +1,12 @@
+#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "engine_error.h"
 #include "output.h"
@@ -11,12 +14,45 @@
 namespace elamp {
 namespace {
 
-// PulseAudio through its simple API. The server's buffer is kept short so that a pause, which
-// the simple API can only make by flushing, loses little, and so that draining at the end of a
-// track takes a bounded time.
+// libpulse-simple is loaded at the first device output, not with the module: PulseAudio's client
+// library brings two dozen libraries with it, which a module that decodes to files or to the
+// null output (tests, benchmarks, a machine without a sound server) has no use for.
+struct PulseSimpleApi {
+  decltype(&pa_simple_new) newStream = nullptr;
+  decltype(&pa_simple_free) freeStream = nullptr;
+  decltype(&pa_simple_write) write = nullptr;
+  decltype(&pa_simple_drain) drain = nullptr;
+  decltype(&pa_simple_flush) flush = nullptr;
+  decltype(&pa_simple_get_latency) latency = nullptr;
+};
+
+const PulseSimpleApi* LoadPulseSimple() {
+  static PulseSimpleApi api;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    auto bind = [library](auto& entry, const char* name) {
+      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+      return entry != nullptr;
+    };
+    // Stays loaded for the life of the process, like any library it pulls in.
+    loaded = bind(api.newStream, "pa_simple_new") && bind(api.freeStream, "pa_simple_free") &&
+             bind(api.write, "pa_simple_write") && bind(api.drain, "pa_simple_drain") &&
+             bind(api.flush, "pa_simple_flush") && bind(api.latency, "pa_simple_get_latency");
+  });
+  return loaded ? &api : nullptr;
+}
+
+// PulseAudio through its simple API. The simple API can pause only by flushing, so Pause()
+// drops the queue and the playback thread re-sends from the position last heard; a stop flushes
+// too, and draining polls so that it stays interruptible.
 class PulseOutput final : public Output {
  public:
-  PulseOutput(const OutputSettings& settings, const PcmFormat& format) : format_(format) {
+  PulseOutput(const OutputSettings& settings, const PcmFormat& format)
+      : pa_(LoadPulseSimple()), format_(format) {
+    if (!pa_) throw EngineError(ES_ERR_OUTPUT);
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_S16LE;
     spec.rate = static_cast<uint32_t>(format.rate);
@@ -25,22 +61,24 @@ class PulseOutput final : public Output {
     const uint32_t bytesPerMs = static_cast<uint32_t>(format.rate * format.FrameBytes() / 1000);
     const uint32_t asked =
         static_cast<uint32_t>(settings.bufferCount) * static_cast<uint32_t>(settings.bufferBytes);
+    // The server's queue is as long as the buffers asked for (within reason); it asks for more in
+    // small steps, which bounds how long a write can wait and so how soon a stop is heard.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = std::clamp(asked, 50 * bytesPerMs, 250 * bytesPerMs);
+    attr.tlength = std::clamp(asked, 100 * bytesPerMs, 1000 * bytesPerMs);
     attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
+    attr.minreq = 50 * bytesPerMs;
     attr.fragsize = static_cast<uint32_t>(-1);
     pieceBytes_ = std::max<size_t>(static_cast<size_t>(20 * bytesPerMs), 1024);
     pieceBytes_ -= pieceBytes_ % static_cast<size_t>(format.FrameBytes());
 
     int error = 0;
     const char* sink = settings.device.empty() ? nullptr : settings.device.c_str();
-    stream_ = pa_simple_new(nullptr, "Pinewink", PA_STREAM_PLAYBACK, sink, "Music", &spec, nullptr,
-                            &attr, &error);
+    stream_ = pa_->newStream(nullptr, "Pinewink", PA_STREAM_PLAYBACK, sink, "Music", &spec, nullptr,
+                             &attr, &error);
     if (!stream_) throw EngineError(ES_ERR_OUTPUT);
   }
-  ~PulseOutput() override { pa_simple_free(stream_); }
+  ~PulseOutput() override { pa_->freeStream(stream_); }
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
 
@@ -50,8 +88,7 @@ class PulseOutput final : public Output {
     while (taken < bytes && !Interrupted()) {
       size_t piece = std::min(pieceBytes_, bytes - taken);
       int error = 0;
-      if (pa_simple_write(stream_, pcm + taken, piece, &error) < 0)
-        throw EngineError(ES_ERR_OUTPUT);
+      if (pa_->write(stream_, pcm + taken, piece, &error) < 0) throw EngineError(ES_ERR_OUTPUT);
       taken += piece;
       writtenFrames_ += static_cast<int64_t>(piece) / format_.FrameBytes();
     }
@@ -73,17 +110,17 @@ class PulseOutput final : public Output {
       stalled = latency >= last ? stalled + 1 : 0;
       if (stalled >= 20) break;
       last = latency;
-      std::this_thread::sleep_for(5ms);
+      std::this_thread::sleep_for(10ms);
     }
     int error = 0;
-    if (pa_simple_drain(stream_, &error) < 0) throw EngineError(ES_ERR_OUTPUT);
+    if (pa_->drain(stream_, &error) < 0) throw EngineError(ES_ERR_OUTPUT);
     writtenFrames_ = 0;
     return true;
   }
 
   void Discard() override {
     int error = 0;
-    pa_simple_flush(stream_, &error);
+    pa_->flush(stream_, &error);
     writtenFrames_ = 0;
   }
 
@@ -102,10 +139,11 @@ class PulseOutput final : public Output {
  private:
   uint64_t LatencyUsec() {
     int error = 0;
-    pa_usec_t latency = pa_simple_get_latency(stream_, &error);
+    pa_usec_t latency = pa_->latency(stream_, &error);
     return latency == static_cast<pa_usec_t>(-1) ? 0 : latency;
   }
 
+  const PulseSimpleApi* pa_;
   PcmFormat format_;
   pa_simple* stream_ = nullptr;
   size_t pieceBytes_ = 4096;

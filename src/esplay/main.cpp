@@ -49,7 +49,7 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
       std::fflush(stdout);
       lastShown = now;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
 }
