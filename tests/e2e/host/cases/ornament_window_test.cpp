@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "harness/driver.h"
@@ -183,6 +184,56 @@ TEST_F(OrnamentE2E, FivePixelsMoveNothingSixStartTheDragAndTheReleaseMovesTheWin
   const WindowFacts after = driver_.Info(tree_);
   EXPECT_TRUE(after.topmost);
   EXPECT_EQ(after.regionRects, outline_);
+}
+
+// The open menu's items as the program holds them, read from inside it by the menu probe:
+// "checked shortcut caption" per item ("-" for a separator), e.g. "0 F5 Play File".
+std::vector<std::string> OpenMenuItems() {
+  const CommandResult probe = Run({"wine", (Win32Bin() / "ornament_menu_probe.exe").string()});
+  if (!probe.Succeeded()) throw std::runtime_error("menu probe failed: " + probe.out + probe.err);
+  std::vector<std::string> items;
+  std::istringstream lines(probe.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    auto field = [&](const std::string& key, char end) {
+      const size_t from = line.find(key + "=") + key.size() + 1;
+      return line.substr(from, end ? line.find(end, from) - from : std::string::npos);
+    };
+    if (field("separator", ' ') == "1") {
+      items.push_back("-");
+      continue;
+    }
+    // A tab between caption and shortcut is what puts the shortcut in its right-aligned column.
+    if (field("tab", ' ') == "1" && field("shortcut", ' ').empty())
+      throw std::runtime_error("a tab without a shortcut: " + line);
+    std::string shortcut = field("shortcut", ' ');
+    items.push_back(field("checked", ' ') + " " + (shortcut.empty() ? "." : shortcut) + " " +
+                    field("caption", 0));
+  }
+  return items;
+}
+
+TEST_F(OrnamentE2E, MenuShowsItsCaptionsRightAlignedShortcutsAndCheckMarks) {
+  xdo::RightClickAt(OnScreen(*treePixel_));
+  std::optional<Hwnd> menu = Menu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(OpenMenuItems(),
+            (std::vector<std::string>{"0 F1 About", "-", "0 F5 Play File", "0 F6 MusicBox",
+                                      "0 F8 Stop Music", "-", "1 . Animation", "1 . TopMost", "-",
+                                      "0 Ctrl+F4 Exit"}));
+  // "Animation" switched off shows without its check mark the next time.
+  for (int i = 0; i < 5; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /*VK_DOWN*/);
+  driver_.Post(*menu, "WM_KEYDOWN", 0x0D /*VK_RETURN*/);
+  ASSERT_TRUE(driver_.WaitWindowGone(*menu, kDeadline));
+  xdo::RightClickAt(OnScreen(*treePixel_));
+  menu = Menu();
+  ASSERT_TRUE(menu);
+  const std::vector<std::string> items = OpenMenuItems();
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[6], "0 . Animation");
+  EXPECT_EQ(items[7], "1 . TopMost");
+  driver_.Post(*menu, "WM_KEYDOWN", 0x1B /*VK_ESCAPE*/);
 }
 
 TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
