@@ -1,0 +1,119 @@
+// The audio server is not running when music is chosen, or dies while music plays: the engine's
+// "Output device failure." box comes once, the tree goes on working, and music plays again once
+// the server is back, without a restart of the program.  Uses a PulseAudio of the test's own,
+// never the test environment's.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "harness/environment.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/pinewink_app.h"
+#include "harness/private_audio_server.h"
+#include "harness/sink_recorder.h"
+#include "harness/wine_paths.h"
+
+namespace e2e {
+namespace {
+
+class AudioServerFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_DISPLAY();
+    MakeToneMp3(music_ / "tone.mp3", 440, 2.0);
+  }
+
+  std::string Tone() const { return WindowsPath(music_ / "tone.mp3"); }
+
+  // Plays the tone and returns once it is heard on the private server's sink.
+  void ExpectHeard(Pinewink& program, const std::string& when) {
+    SinkRecorder recorder(PrivateAudioServer::kSink, ArtifactDir() / (when + ".raw"));
+    program.PlayFile(Tone());
+    std::vector<HeardTone> tones;
+    bool heard = WaitUntil([&] {
+      tones = HeardTones(recorder.SoFar());
+      return !tones.empty() && tones[0].Duration() > 0.5;
+    });
+    EXPECT_TRUE(heard) << "nothing heard " << when;
+    if (heard) EXPECT_TRUE(SamePitch(tones[0].frequency, 440)) << Describe(tones);
+    EXPECT_FALSE(program.CurrentErrorBox()) << "a box is up " << when;
+  }
+
+  // The box, if one comes within `deadline`, is the engine's output failure; no second follows.
+  void ExpectAtMostOneOutputFailureBox(Pinewink& program, std::chrono::milliseconds deadline) {
+    std::optional<ErrorBox> box;
+    WaitUntil([&] { return (box = program.CurrentErrorBox()).has_value(); }, deadline);
+    std::cout << "[ observed ] after the server died: " << (box ? box->text : "no box") << "\n";
+    if (!box) return;
+    EXPECT_EQ(box->text, "Output device failure.");
+    program.Dismiss(*box);
+    EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 3s))
+        << "the failure is reported again and again";
+  }
+
+  Driver driver_;
+  ScratchFolder music_{ArtifactDir() / "music"};
+  PrivateAudioServer server_;
+  AudioServerOverride override_{server_.Address()};
+};
+
+TEST_F(AudioServerFault, WithoutTheServerTheBoxSaysOutputDeviceFailureAndMusicPlaysOnceItIsBack) {
+  {
+    Pinewink program(driver_);
+    program.Ornament();
+
+    program.PlayFile(Tone());
+    ErrorBox box = program.WaitForErrorBox();
+    EXPECT_EQ(box.text, "Output device failure.");
+    program.Dismiss(box);
+    EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 3s))
+        << "the failure is reported again and again";
+    EXPECT_TRUE(program.Twinkles());
+
+    server_.Start();
+    // Wine's audio layer picks its driver once per process, at the first use: with no server
+    // then, it settled on ALSA, which has no device here, and keeps it.  So the same process
+    // may only go on failing, but clearly, with the same box, once per choice.
+    SinkRecorder recorder(PrivateAudioServer::kSink, ArtifactDir() / "same-process.raw");
+    program.PlayFile(Tone());
+    std::optional<ErrorBox> again;
+    bool heard = false;
+    WaitUntil([&] {
+      again = program.CurrentErrorBox();
+      std::vector<HeardTone> tones = HeardTones(recorder.SoFar());
+      heard = !tones.empty() && tones[0].Duration() > 0.5;
+      return again || heard;
+    });
+    std::cout << "[ observed ] once the server is back, the same process "
+              << (heard ? "plays" : "still reports: " + (again ? again->text : "nothing")) << "\n";
+    ASSERT_TRUE(heard || again) << "neither music nor a box";
+    if (again) {
+      EXPECT_EQ(again->text, "Output device failure.");
+      program.Dismiss(*again);
+    }
+    EXPECT_TRUE(program.Twinkles());
+  }
+  // A program started while the server runs plays.
+  Pinewink restarted(driver_);
+  ExpectHeard(restarted, "in a program started after the server came");
+}
+
+TEST_F(AudioServerFault, ServerKilledWhilePlayingLeavesTheProgramWorkingAndMusicReturnsWithIt) {
+  server_.Start();
+  Pinewink program(driver_);
+  program.Ornament();
+  ExpectHeard(program, "before the kill");
+
+  server_.Kill();
+  // The track ends, and the repeat tries again, within a track and a tick.
+  ExpectAtMostOneOutputFailureBox(program, 4s);
+  EXPECT_TRUE(program.Twinkles());
+  EXPECT_TRUE(program.MenuOpens());
+
+  server_.Start();
+  ExpectHeard(program, "after the server came back");
+}
+
+}  // namespace
+}  // namespace e2e

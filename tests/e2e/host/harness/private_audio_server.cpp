@@ -1,0 +1,80 @@
+#include "harness/private_audio_server.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "harness/wait.h"
+
+namespace e2e {
+
+PrivateAudioServer::PrivateAudioServer() {
+  std::string pattern = "/tmp/pe2e-pulse.XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for PulseAudio");
+  folder_ = pattern;
+}
+
+PrivateAudioServer::~PrivateAudioServer() {
+  if (server_) server_->Kill();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string PrivateAudioServer::Address() const {
+  return "unix:" + (folder_ / "native").string();
+}
+
+void PrivateAudioServer::Start() {
+  if (Running()) return;
+  std::filesystem::remove(folder_ / "native");
+  // -n: no default script, so nothing but these two modules; no autospawn, no D-Bus, no cookie.
+  std::vector<std::string> argv = {
+      "env",
+      "HOME=" + folder_.string(),
+      "XDG_RUNTIME_DIR=" + folder_.string(),
+      "pulseaudio",
+      "-n",
+      "--daemonize=no",
+      "--exit-idle-time=-1",
+      "--disallow-exit",
+      "--use-pid-file=no",
+      "-L",
+      "module-native-protocol-unix socket=" + (folder_ / "native").string() + " auth-anonymous=1",
+      "-L",
+      std::string("module-null-sink sink_name=") + kSink + " norewinds=1",
+      "--log-target=stderr"};
+  server_.emplace(argv, folder_ / "pulseaudio.log");
+  bool answers = WaitUntil([&] {
+    if (!server_->Running()) throw std::runtime_error("pulseaudio ended at start");
+    return Run({"pactl", "-s", Address(), "info"}, 10s).Succeeded();
+  });
+  if (!answers) throw std::runtime_error("the private pulseaudio does not answer");
+}
+
+void PrivateAudioServer::Kill() {
+  if (!server_) return;
+  server_->Kill();
+  server_.reset();
+}
+
+bool PrivateAudioServer::Running() {
+  return server_ && server_->Running();
+}
+
+AudioServerOverride::AudioServerOverride(const std::string& address) {
+  if (const char* old = std::getenv("PULSE_SERVER")) previous_ = old;
+  setenv("PULSE_SERVER", address.c_str(), 1);
+}
+
+AudioServerOverride::~AudioServerOverride() {
+  if (previous_) {
+    setenv("PULSE_SERVER", previous_->c_str(), 1);
+  } else {
+    unsetenv("PULSE_SERVER");
+  }
+}
+
+}  // namespace e2e
