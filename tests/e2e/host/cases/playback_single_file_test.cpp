@@ -74,6 +74,8 @@ TEST_F(SingleFilePlayback, ChosenFileIsHeardRepeatsAtItsEndAndStopMusicSilencesI
     std::cout << "[ measured ] gap between the end and the restart: " << gaps[i] * 1000 << " ms\n";
     RecordProperty("restart_gap_ms_" + std::to_string(i + 1), static_cast<int>(gaps[i] * 1000));
   }
+  std::cout << "[ measured ] \"Stop Music\" to silence: " << (tones.back().end - stopAt) * 1000
+            << " ms\n";
   EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
   EXPECT_LT(tones.back().start, stopAt) << "a restart followed \"Stop Music\"";
 }

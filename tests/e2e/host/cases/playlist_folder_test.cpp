@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
@@ -41,6 +42,21 @@ class FolderPlaylist : public ::testing::Test {
     program.PressKeyIn(tree, kVkRight);  // moves to its first child
   }
 
+  // Dismisses every error box that comes until none has come for `quiet`, and returns their
+  // texts in order.
+  static std::vector<std::string> DismissBoxesUntilQuiet(Pinewink& program,
+                                                         std::chrono::milliseconds quiet) {
+    std::vector<std::string> texts;
+    for (;;) {
+      std::optional<ErrorBox> box;
+      if (!WaitUntil([&] { return (box = program.CurrentErrorBox()).has_value(); }, quiet)) {
+        return texts;
+      }
+      texts.push_back(box->text);
+      program.Dismiss(*box);
+    }
+  }
+
   Driver driver_;
   std::optional<ScratchFolder> deskjet_;
 };
@@ -74,6 +90,8 @@ TEST_F(FolderPlaylist, PlaysTheFilesInAlphabeticalOrderAndStartsAgainUntilStopMu
     RecordProperty("entry_gap_ms_" + std::to_string(i + 1), static_cast<int>(gaps[i] * 1000));
     EXPECT_LE(gaps[i], 0.8) << "one tick of 500 ms and the time to open the next entry";
   }
+  std::cout << "[ measured ] \"Stop Music\" to silence: " << (tones.back().end - stopAt) * 1000
+            << " ms\n";
   EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
   EXPECT_LT(tones.back().start, stopAt) << "an entry started after \"Stop Music\"";
 }
@@ -108,6 +126,50 @@ TEST_F(FolderPlaylist, FolderWithANonAnsiNameWorksAndTheBrowserOpensOnItTheNextT
   ASSERT_GT(tones.size(), heardBefore) << "nothing heard the second time: " << Describe(tones);
   EXPECT_TRUE(SamePitch(tones[heardBefore].frequency, 784))
       << "the browser did not open on the folder confirmed last: " << Describe(tones);
+}
+
+TEST_F(FolderPlaylist, BrokenEntryBetweenTwoGoodOnesIsReportedOnceAndSkipped) {
+  MakeToneMp3(*deskjet_ / "a.mp3", 440, 1.0);
+  WriteFile(*deskjet_ / "b.mp3", RandomBytes(50000));
+  MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_);
+
+  program.ChooseFolder();
+  std::vector<std::string> boxes;
+  std::vector<HeardTone> tones;
+  // The box is modal, but the playlist's ticks go on inside it: c follows while it is up.
+  WaitUntil([&] {
+    if (std::optional<ErrorBox> box = program.CurrentErrorBox()) {
+      boxes.push_back(box->text);
+      program.Dismiss(*box);
+    }
+    tones = HeardTones(recorder.SoFar());
+    return tones.size() >= 3 && tones[2].Duration() > 0.3;
+  });
+  program.Choose(MenuItem::kStopMusic);
+  SCOPED_TRACE("heard: " + Describe(tones));
+
+  ASSERT_GE(tones.size(), 3u);
+  EXPECT_TRUE(SamePitch(tones[0].frequency, 440));
+  EXPECT_TRUE(SamePitch(tones[1].frequency, 880)) << "the entry after the broken one";
+  EXPECT_TRUE(SamePitch(tones[2].frequency, 440)) << "the list starts again";
+  ASSERT_FALSE(boxes.empty()) << "the broken entry was not reported";
+  EXPECT_EQ(boxes[0], "Input stream failure.");
+  EXPECT_LE(boxes.size(), 2u) << "reported more than once a round";
+}
+
+TEST_F(FolderPlaylist, FolderOfOnlyBrokenFilesIsReportedOnceEachAndStops) {
+  WriteFile(*deskjet_ / "x.mp3", RandomBytes(50000, 1));
+  WriteFile(*deskjet_ / "y.mp3", RandomBytes(50000, 2));
+  Pinewink program(driver_);
+
+  program.ChooseFolder();
+  std::vector<std::string> boxes = DismissBoxesUntilQuiet(program, 3s);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Input stream failure.", "Input stream failure."}))
+      << "one box for each entry, then the playlist stops";
+  EXPECT_TRUE(program.Twinkles());
+  EXPECT_TRUE(program.MenuOpens());
 }
 
 }  // namespace
