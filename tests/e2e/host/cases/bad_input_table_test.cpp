@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <ostream>
 
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
@@ -210,6 +211,11 @@ const BadInput kCases[] = {
      [](auto& files, auto&) { return ToneNamed(files, "tree 🎄 bells 🔔.mp3"); },
      {{kTonePitch}, ""}},
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const BadInput& input, std::ostream* out) {
+  *out << input.name;
+}
 
 class BadInputSuite : public ::testing::TestWithParam<BadInput> {
  protected:

@@ -3,6 +3,8 @@
 // music is refused with "Module not initialized." once, without a box on every tick.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "harness/environment.h"
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
@@ -27,6 +29,11 @@ const BrokenEngine kEngines[] = {
      "Failed to load or initialize decoder module."},
     {"InitModuleReturnsZero", "recording-init-returns-zero.esp", "Module not initialized."},
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const BrokenEngine& engine, std::ostream* out) {
+  *out << engine.name;
+}
 
 fs::path TestModules() {
   return Win32Bin().parent_path() / "modules";

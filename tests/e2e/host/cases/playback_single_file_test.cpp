@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <ostream>
 
 #include "harness/dialog_controls.h"
 #include "harness/environment.h"
@@ -145,6 +146,11 @@ struct WayOut {
   const char* name;
   bool viaMenu;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const WayOut& way, std::ostream* out) {
+  *out << way.name;
+}
 
 class EndingWhilePlaying : public SingleFilePlayback,
                            public ::testing::WithParamInterface<WayOut> {};
