@@ -49,7 +49,8 @@ typedef uint32_t ESHandle;
 /* Success flag: non-zero in the low 8 bits is success. */
 typedef int32_t ESBool;
 
-/* Player modes, read with ESGetPlayerMode (low 8 bits). */
+/* Player modes, read with ESGetPlayerMode (low 8 bits).  0 and 3 are fixed by the contract; the
+ * others are this engine's choice. */
 enum {
   ES_MODE_CLOSED = 0,  /* no input open: nothing needs closing */
   ES_MODE_OPEN = 1,    /* ESOpen succeeded; the output is not prepared yet */
@@ -99,29 +100,93 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  * The 34 entries, as X(result, name, parameters).  The player, the engine and test modules all
  * expand this one list, so a name or a signature cannot drift between them.
  *
- *  ESInitModule()                 -> a new handle, 0 on failure.
- *  ESDeInitModule(h)              -> ends playback (within 100 ms), closes, frees the handle.
+ * Every entry that takes a handle fails with ES_ERR_HANDLE for a handle that is 0, unknown or
+ * already de-initialised.  ES_ERR_MEMORY / ES_ERR_RESOURCES may follow any call that allocates
+ * (a buffer, a thread).  "Open modes" below are every mode but ES_MODE_CLOSED.
+ *
+ * Life of a handle
+ *  ESInitModule()                 -> a new handle (never 0), mode CLOSED; 0 when out of memory.
+ *  ESDeInitModule(h)              -> ends playback and closes everything in any mode, within
+ *                                    100 ms, freeing the handle's thread, buffers and device.
+ *  ESGetPlayerMode(h)             -> ES_MODE_* in the low 8 bits; CLOSED for an invalid handle.
+ *                                    PLAYING turns into ENDED only once the last sample has left
+ *                                    the output (drained), so a restart cuts nothing.
+ *  ESLastError(h)                 -> code of the last failure on h (ES_ERR_HANDLE for a bad h);
+ *                                    a success leaves it as it was.  A failure that happens on
+ *                                    the playback thread is reported here too: ES_ERR_INTERNAL
+ *                                    when decoding failed mid-stream (the mode still becomes
+ *                                    ENDED after what could be decoded), ES_ERR_OUTPUT when the
+ *                                    device failed (the mode becomes STOPPED).
+ *
+ * Settings: any mode; used by the next ESOpen (input), ESInitStream (output) or ESPlay (limits,
+ * priority).  A value the engine does not support fails with ES_ERR_NOT_IMPLEMENTED and keeps
+ * the old value.
+ *  ESSetInputName(h, utf8)        -> the file ESOpen reads (NULL is the empty name).
+ *  ESSetInputMode(h, ES_INPUT_*), ESSetOutputMode(h, ES_OUTPUT_*).
+ *  ESSetOutputName(h, utf8)       -> the WAV file of ES_OUTPUT_FILE; "/dev/null" or "NUL" (any
+ *                                    case) is the null output, which takes PCM as fast as it is
+ *                                    decoded.
+ *  ESSetDevNum(h, n)              -> 0: the system's default device; n >= 1: the n-th waveOut
+ *                                    device (Windows).  Negative: ES_ERR_NOT_IMPLEMENTED.
+ *  ESSetOutputDev(h, name)        -> a device by name: a waveOut device's product name on
+ *                                    Windows, a PulseAudio sink elsewhere; "" the default.
+ *  ESSetBuffers(h, count, bytes)  -> the output queue: count 2..64 buffers of 1024..1048576
+ *                                    bytes (default 8 x 16384).  waveOut uses them as given;
+ *                                    PulseAudio takes their total, within 0.1..1 s, as its queue.
+ *  ESSetLimits(h, startMs, endMs) -> ESPlay plays from startMs to endMs; endMs 0 = to the end.
+ *                                    Negative values: ES_ERR_NOT_IMPLEMENTED.
+ *  ESSetPriority(h, level)        -> Windows thread-priority level of the playback thread:
+ *                                    -15, -2..2 or 15 (else ES_ERR_NOT_IMPLEMENTED).  On Linux a
+ *                                    nice value of the thread; a refused raise is ignored.
  *  ESSetOutCB(h, data, action, user), ESSetInCB(h, open, close, size, seek, read, user)
- *                                 -> register the callbacks for the callback modes.
- *  ESSetPriority(h, level)        -> Windows thread-priority level (-15, -2..2, 15) of playback.
- *  ESGetName / ESGetExts / ESGetAbout / ESGetVersion(buffer, &length)
- *                                 -> the two-call text query; no handle.  Exts is a
- *                                    ';'-separated pattern list such as "*.mp3;*.mp2".
- *  ESGetPlayerMode(h)             -> ES_MODE_* in the low 8 bits (0 for an invalid handle).
- *  ESSetInputName / ESSetInputMode / ESSetOutputMode / ESSetOutputName / ESSetDevNum /
- *  ESSetOutputDev(h, sinkOrDeviceName) / ESSetBuffers(h, count, bytes) / ESSetLimits(h, startMs,
- *  endMs; 0 and 0 = the whole track) -> store a setting; used by the next ESOpen / ESInitStream.
- *  ESOpen(h)                      -> opens the input: CLOSED -> OPEN (else ES_ERR_MODE).
- *  ESInitStream(h)                -> opens the output: OPEN/ENDED/STOPPED/READY -> READY.
- *  ESPlay(h)                      -> READY -> PLAYING, from the start limit.
- *  ESStop(h)                      -> silent at once; -> STOPPED.
- *  ESPause / ESResume(h)          -> PLAYING <-> PAUSED.
- *  ESClose(h)                     -> stops and closes: any mode -> CLOSED.
- *  ESGetPos / ESSetPos(h, ms)     -> position in milliseconds; ESGetSize(h, &ms) the length.
- *  ESGetInfo1(h, &rate, &channels, &bitrateKbps), ESGetInfo2(h, &mpegVersion (1, 2, 25 for 2.5),
- *                                 &layer (1..3), &channelMode (0 stereo, 1 joint, 2 dual, 3 mono)).
- *  ESGetVolume / ESSetVolume(h, 0..65535 applied to both channels), ESCanSetVolume(h).
- *  ESLastError(h)                 -> code of the last failure on h (ES_ERR_HANDLE for a bad h).
+ *                                 -> the callbacks of ES_OUTPUT_CALLBACK / ES_INPUT_CALLBACK.
+ *                                    Output: action(INIT, rate, channels, 16) at ESInitStream
+ *                                    (FALSE fails it with ES_ERR_OUTPUT), data(pcm, bytes) on the
+ *                                    playback thread (FALSE stops with ES_ERR_OUTPUT),
+ *                                    action(DONE) when the output is released.  Input: open,
+ *                                    close and read are needed (else ES_ERR_CALLBACK at ESOpen);
+ *                                    size and seek (absolute offsets) are optional, without them
+ *                                    the length is unknown and a replay or seek fails.  Input
+ *                                    callbacks run on the thread that calls ESOpen and on the
+ *                                    playback thread.  A callback must not call the engine for
+ *                                    its own handle.
+ *
+ * Playing
+ *  ESOpen(h)                      -> CLOSED -> OPEN: opens the input and finds the first MPEG
+ *                                    audio frame.  ES_ERR_MODE in any other mode; ES_ERR_INPUT
+ *                                    for a file that is missing, empty, a folder, unreadable or
+ *                                    holds no MPEG audio (the mode stays CLOSED); ES_ERR_CALLBACK
+ *                                    for missing input callbacks.
+ *  ESInitStream(h)                -> OPEN, READY, ENDED or STOPPED -> READY: opens a new output
+ *                                    in the stream's format.  ES_ERR_MODE when CLOSED, PLAYING or
+ *                                    PAUSED; ES_ERR_OUTPUT when the output cannot be opened (the
+ *                                    mode becomes OPEN); ES_ERR_CALLBACK for missing callbacks.
+ *  ESPlay(h)                      -> READY -> PLAYING, from the start limit (or the position
+ *                                    set with ESSetPos since); else ES_ERR_MODE.  After ENDED,
+ *                                    ESInitStream + ESPlay plays the file again from its start.
+ *  ESStop(h)                      -> PLAYING, PAUSED or READY -> STOPPED, silent at once (what
+ *                                    the device still queued is dropped); in other modes it does
+ *                                    nothing and succeeds.  The input stays open.
+ *  ESPause(h) / ESResume(h)       -> PLAYING -> PAUSED / PAUSED -> PLAYING, position kept; else
+ *                                    ES_ERR_MODE.
+ *  ESClose(h)                     -> stops and closes: any mode -> CLOSED; always succeeds.
+ *
+ * Facts (open modes; ES_ERR_MODE when CLOSED; ES_ERR_NOT_IMPLEMENTED for a NULL result address)
+ *  ESGetPos(h, &ms)               -> the position heard (not merely decoded), in milliseconds.
+ *  ESSetPos(h, ms)                -> seeks (sample-exact) while PLAYING or PAUSED; otherwise sets
+ *                                    where the next ESPlay starts.  Beyond the end: the end.
+ *  ESGetSize(h, &ms)              -> the length that decodes, in milliseconds (ES_ERR_NOT_-
+ *                                    IMPLEMENTED when an unseekable input hides it).
+ *  ESGetInfo1(h, &rate, &channels, &bitrateKbps)   (VBR: the average bit rate)
+ *  ESGetInfo2(h, &mpegVersion (1, 2, 25 for 2.5), &layer (1..3),
+ *                &channelMode (0 stereo, 1 joint, 2 dual, 3 mono)).
+ *  ESGetVolume / ESSetVolume(h, 0..65535 applied to both channels; larger values are taken as
+ *                                    65535, negative as 0), any mode, heard within the output's
+ *                                    queue.  ESCanSetVolume(h) succeeds: every output has it.
+ *
+ * Texts (no handle): ESGetName, ESGetExts (';'-separated patterns such as "*.mp3;*.mp2"),
+ *  ESGetAbout, ESGetVersion(buffer, &length) through the two-call query above; a NULL length
+ *  fails.
  */
 #define ELAMP_ENTRIES(X)                                                                       \
   X(ESHandle, ESInitModule, (void))                                                            \
