@@ -122,7 +122,7 @@ void Mp3Decoder::ReadStreamInfo() {
 }
 
 size_t Mp3Decoder::Decode(uint8_t* out, size_t capacity) {
-  if (failed_) return 0;
+  if (failed_ || !handle_) return 0;
   size_t frameBytes = static_cast<size_t>(format_.FrameBytes());
   capacity -= capacity % frameBytes;
   // A format notice or an empty read is followed by data; bound the retries so that a stream that
@@ -156,6 +156,7 @@ bool Mp3Decoder::SeekToFrame(int64_t frame) {
     }
     return true;
   }
+  if (!handle_) return false;  // a rewind that failed left no stream
   failed_ = false;
   fresh_ = false;
   return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
