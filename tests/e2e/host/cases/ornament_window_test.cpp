@@ -236,6 +236,29 @@ TEST_F(OrnamentE2E, MenuShowsItsCaptionsRightAlignedShortcutsAndCheckMarks) {
   driver_.Post(*menu, "WM_KEYDOWN", 0x1B /*VK_ESCAPE*/);
 }
 
+TEST_F(OrnamentE2E, RestingOnTheTreeShowsTheBubbleAndLeavingTakesItAway) {
+  auto bubble = [&]() -> std::optional<WindowSummary> {
+    for (const WindowSummary& w : driver_.Windows(app_->WindowsPid())) {
+      if (w.toolWindow && w.visible) return w;
+    }
+    return std::nullopt;
+  };
+  const xdo::Point tree = OnScreen(*treePixel_);
+  xdo::MoveTo(tree);
+  ASSERT_TRUE(WaitUntil([&] { return bubble().has_value(); })) << "no hint appeared";
+  const WindowFacts facts = driver_.Info(bubble()->hwnd);
+  EXPECT_TRUE(facts.topmost);
+  EXPECT_EQ(facts.region, "complex") << "cut to the bubble's shape";
+  EXPECT_LE(facts.windowRect.Width(), driver_.Metric("SM_CXSCREEN") / 4);
+  // In the screen's corner it hangs below-left of the pointer, its corner at the pointer.
+  EXPECT_EQ(facts.windowRect.right, tree.x);
+  EXPECT_EQ(facts.windowRect.top, tree.y);
+  EXPECT_TRUE(driver_.TaskbarButtons(app_->WindowsPid()).empty());
+
+  xdo::MoveTo({tree.x - 400, tree.y - 300});  // onto the bare desktop
+  EXPECT_TRUE(WaitUntil([&] { return !bubble().has_value(); })) << "the hint stayed";
+}
+
 TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
   constexpr int kTopMost = 6;  // About, Play File, MusicBox, Stop Music, Animation, TopMost
   ChooseFromMenu(kTopMost);
