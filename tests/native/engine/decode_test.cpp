@@ -85,9 +85,9 @@ std::ostream& operator<<(std::ostream& out, const DecodeCase& c) {
 class DecodeMatchesReference : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeMatchesReference, SameSamplesAsMpg123) {
-  if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("mpg123"))
-    GTEST_SKIP() << "needs sox, lame, mpg123";
   const DecodeCase& c = GetParam();
+  if (!HaveTool("sox") || !HaveTool(c.tone.encoder) || !HaveTool("mpg123"))
+    GTEST_SKIP() << "needs sox, " << c.tone.encoder << " and mpg123";
   TempDir dir;
   ASSERT_TRUE(MakeTone(c.tone, dir.File("tone.wav"), dir.File("plain.mp3")));
   Bytes mp3 = ReadFile(dir.File("plain.mp3"));
@@ -114,6 +114,12 @@ ToneSpec Tone(int rate, int channels, const char* lame, double seconds = 3.0) {
   return spec;
 }
 
+ToneSpec LayerII(int rate, int channels, const char* options) {
+  ToneSpec spec = Tone(rate, channels, options);
+  spec.encoder = "twolame";
+  return spec;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodeMatchesReference,
     ::testing::Values(DecodeCase{"cbr_44k_stereo", Tone(44100, 2, "-b 128"), nullptr},
@@ -126,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"garbage_before_and_between", Tone(44100, 2, "-b 128"),
                                  WithLeadingAndInnerGarbage},
                       DecodeCase{"truncated_mid_frame", Tone(44100, 2, "-V 4"), Truncated},
-                      DecodeCase{"ape_and_id3v1_tags", Tone(32000, 2, "-b 96"), WithTrailingTags}),
+                      DecodeCase{"ape_and_id3v1_tags", Tone(32000, 2, "-b 96"), WithTrailingTags},
+                      DecodeCase{"layer2_48k_stereo", LayerII(48000, 2, "-b 192"), nullptr},
+                      DecodeCase{"layer2_mpeg2_22k_mono", LayerII(22050, 1, "-b 64"), nullptr},
+                      DecodeCase{"layer2_truncated", LayerII(44100, 2, "-b 160"), Truncated}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 // What ESGetInfo1/2 and ESGetSize report for a file matches how it was made.
@@ -139,9 +148,9 @@ struct InfoCase {
 class StreamInfoReported : public ::testing::TestWithParam<InfoCase> {};
 
 TEST_P(StreamInfoReported, FromTheStream) {
-  if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("mpg123"))
-    GTEST_SKIP() << "needs sox, lame, mpg123";
   const InfoCase& c = GetParam();
+  if (!HaveTool("sox") || !HaveTool(c.tone.encoder) || !HaveTool("mpg123"))
+    GTEST_SKIP() << "needs sox, " << c.tone.encoder << " and mpg123";
   TempDir dir;
   ASSERT_TRUE(MakeTone(c.tone, dir.File("t.wav"), dir.File("t.mp3")));
   WavData reference = ReferenceDecode(dir.File("t.mp3"), dir.File("reference.wav"));
@@ -172,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoCase{"mpeg1_plain_stereo", Tone(48000, 2, "-m s -b 160"), 1, 3, 0, 160},
                       InfoCase{"mpeg2_mono", Tone(22050, 1, "-b 32"), 2, 3, 3, 32},
                       InfoCase{"mpeg25_mono", Tone(8000, 1, "-b 16"), 25, 3, 3, 16},
-                      InfoCase{"vbr", Tone(44100, 2, "-V 3"), 1, 3, 1, 0}),
+                      InfoCase{"vbr", Tone(44100, 2, "-V 3"), 1, 3, 1, 0},
+                      InfoCase{"layer2_stereo", LayerII(48000, 2, "-m s -b 192"), 1, 2, 0, 192},
+                      InfoCase{"layer2_mpeg2_mono", LayerII(24000, 1, "-b 64"), 2, 2, 3, 64}),
     [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,8 @@ bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::strin
   std::snprintf(synth, sizeof synth, "sox -q -n -r %d -c %d -b 16 '%s' synth %.3f sine %d vol 0.5",
                 spec.rate, spec.channels, wavPath.c_str(), spec.seconds, spec.frequency);
   if (Run(synth) != 0) return false;
-  return Run("lame --quiet " + spec.lameOptions + " '" + wavPath + "' '" + mp3Path + "'") == 0;
+  return Run(spec.encoder + " --quiet " + spec.lameOptions + " '" + wavPath + "' '" + mp3Path +
+             "' >/dev/null 2>&1") == 0;
 }
 
 WavData ReferenceDecode(const std::string& mp3Path, const std::string& wavPath) {

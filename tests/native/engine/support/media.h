@@ -28,15 +28,17 @@ class TempDir {
 int Run(const std::string& command);
 bool HaveTool(const std::string& name);
 
-// A sine tone encoded by lame. lameOptions are passed as they stand (e.g. "-b 128", "-V 2").
+// A sine tone encoded by lame (layer III) or twolame (layer II). lameOptions are passed to the
+// encoder as they stand (e.g. "-b 128", "-V 2").
 struct ToneSpec {
   int rate = 44100;
   int channels = 2;
   double seconds = 3.0;
   int frequency = 440;
   std::string lameOptions = "-b 128";
+  std::string encoder = "lame";
 };
-// Returns false when sox or lame failed.
+// Returns false when sox or the encoder failed.
 bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::string& mp3Path);
 
 // The reference: `mpg123 -w` with unlimited resynchronisation, like the engine.
