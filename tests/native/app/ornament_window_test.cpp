@@ -122,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"LostCaptureErasesAndMovesNothing", {{40, 20}}, false, {}, {{40, 20}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the system's drag option the window itself follows the pointer and no outline is drawn.
+TEST_F(Ornament_, WindowsDragMovesTheWindowAtEachStepBeyondTheTolerance) {
+  Form1->fcImageForm1->SetUseWindowsDrag(true);
+  const Rect start = Ornament().bounds;
+  const Point press = Ornament().ScreenPoint(TreePoint());
+  sim.ScriptDrag({{press.x + 3, press.y}, {press.x + 10, press.y}, {press.x + 10, press.y + 20}});
+  Ornament().MouseDown(TMouseButton::mbLeft, TreePoint());
+  EXPECT_TRUE(sim.focusRects.empty());
+  EXPECT_EQ(std::count_if(sim.log.begin(), sim.log.end(),
+                          [](const std::string& l) { return l.starts_with("Move #2"); }),
+            2);
+  EXPECT_EQ(Ornament().bounds, Rect::FromSize(start.left + 10, start.top + 20, 77, 150));
+}
+
 TEST_F(Ornament_, DoubleClickOnTheTreeMovesNothing) {
   sim.ScriptOpenDialog(std::nullopt);
   const Rect before = Ornament().bounds;
