@@ -81,6 +81,31 @@ TEST_F(SingleFilePlayback, ChosenFileIsHeardRepeatsAtItsEndAndStopMusicSilencesI
   EXPECT_LT(tones.back().start, stopAt) << "a restart followed \"Stop Music\"";
 }
 
+TEST_F(SingleFilePlayback, RepeatAndTwinkleGoOnWhileTheOpenDialogIsUpAndCancelChangesNothing) {
+  ScratchFolder music(ArtifactDir() / "music");
+  MakeToneMp3(music / "tone.mp3", 440, 1.0);
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_);
+  program.PlayFile(WindowsPath(music / "tone.mp3"));
+  ASSERT_FALSE(WaitForTones(recorder, 1).empty()) << "nothing played";
+
+  program.Choose(MenuItem::kPlayFile);
+  Hwnd dialog = program.WaitForDialog("Open");
+  size_t heardWhenOpened = HeardTones(recorder.SoFar()).size();
+  std::vector<HeardTone> tones = WaitForTones(recorder, heardWhenOpened + 2);
+  EXPECT_GE(tones.size(), heardWhenOpened + 2)
+      << "the repeat stalled while the dialog was up: " << Describe(tones);
+  EXPECT_TRUE(program.Twinkles()) << "the twinkle stalled while the dialog was up";
+
+  PressButton(driver_, dialog, kIdCancel);
+  ASSERT_TRUE(program.WaitDialogGone(dialog));
+  size_t heardWhenCancelled = HeardTones(recorder.SoFar()).size();
+  tones = WaitForTones(recorder, heardWhenCancelled + 1);
+  ASSERT_GT(tones.size(), heardWhenCancelled) << "the repeat ended with the cancel";
+  EXPECT_TRUE(SamePitch(tones.back().frequency, 440)) << Describe(tones);
+  EXPECT_FALSE(program.CurrentErrorBox());
+}
+
 TEST_F(SingleFilePlayback, DoubleClickOpensTheSameDialogAndAFileWithACyrillicNamePlays) {
   ScratchFolder music(ArtifactDir() / "music");
   const std::filesystem::path song = music / "Ёлочка — песня.mp3";

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "harness/dialog_controls.h"
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
 #include "harness/media.h"
@@ -94,6 +95,31 @@ TEST_F(FolderPlaylist, PlaysTheFilesInAlphabeticalOrderAndStartsAgainUntilStopMu
             << " ms\n";
   EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
   EXPECT_LT(tones.back().start, stopAt) << "an entry started after \"Stop Music\"";
+}
+
+TEST_F(FolderPlaylist, GoesOnWhileTheFolderBrowserIsUpAndACancelLeavesItsOrder) {
+  MakeToneMp3(*deskjet_ / "b.mp3", 660, 1.0);
+  MakeToneMp3(*deskjet_ / "A.MP3", 440, 1.0);
+  MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  Pinewink program(driver_);
+  program.ChooseFolder();
+  ASSERT_FALSE(WaitForTones(recorder, 1).empty()) << "nothing played";
+
+  program.Choose(MenuItem::kMusicBox);
+  Hwnd dialog = program.WaitForDialog("Browse for Folder");
+  std::vector<HeardTone> tones = WaitForTones(recorder, 3);
+  EXPECT_GE(tones.size(), 3u) << "the playlist stalled while the browser was up";
+  PressButton(driver_, dialog, kIdCancel);
+  ASSERT_TRUE(program.WaitDialogGone(dialog));
+
+  tones = WaitForTones(recorder, 5);
+  SCOPED_TRACE("heard: " + Describe(tones));
+  const double expected[] = {440, 660, 880, 440, 660};
+  ASSERT_GE(tones.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(SamePitch(tones[i].frequency, expected[i])) << "entry " << i;
+  }
 }
 
 TEST_F(FolderPlaylist, FolderWithANonAnsiNameWorksAndTheBrowserOpensOnItTheNextTime) {
