@@ -63,6 +63,12 @@ std::wstring Wide(const std::string& utf8) {
 
 }  // namespace
 
+std::optional<std::wstring> WideFromUtf8Hex(const std::wstring& utf8Hex) {
+  auto bytes = BytesFromHex(utf8Hex);
+  if (!bytes) return std::nullopt;
+  return Wide(*bytes);
+}
+
 int PrintControls(HWND dialog) {
   if (!IsWindow(dialog)) return Fail("no such window");
   std::vector<HWND> children;
@@ -84,9 +90,9 @@ int PrintControls(HWND dialog) {
 
 int SetControlText(HWND control, const std::wstring& utf8Hex) {
   if (!IsWindow(control)) return Fail("no such window");
-  auto bytes = BytesFromHex(utf8Hex);
-  if (!bytes) return Fail("set-text wants the text as hex digits of its UTF-8 bytes");
-  std::wstring text = Wide(*bytes);
+  auto wide = WideFromUtf8Hex(utf8Hex);
+  if (!wide) return Fail("set-text wants the text as hex digits of its UTF-8 bytes");
+  const std::wstring& text = *wide;
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
                            SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result)) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace wdriver {
@@ -16,5 +17,8 @@ int PrintControls(HWND dialog);
 // the hex digits of its UTF-8 bytes, so that no command-line code page can mangle a name in any
 // script of the world.
 int SetControlText(HWND control, const std::wstring& utf8Hex);
+
+// A text given as the hex digits of its UTF-8 bytes, or nothing if it is not one.
+std::optional<std::wstring> WideFromUtf8Hex(const std::wstring& utf8Hex);
 
 }  // namespace wdriver

@@ -11,6 +11,7 @@
 
 #include "arguments.h"
 #include "dialog_controls.h"
+#include "file_lock.h"
 #include "output.h"
 #include "process_facts.h"
 #include "responsiveness.h"
@@ -36,7 +37,8 @@ const char kUsage[] =
     "  terminate PID [CODE]                          ends a process at once\n"
     "  controls HWND                                 one control=... line per child window\n"
     "  set-text HWND UTF8HEX                         WM_SETTEXT with that text\n"
-    "  responsiveness HWND MS                        longest_ms=N: the slowest WM_NULL answer\n";
+    "  responsiveness HWND MS                        longest_ms=N: the slowest WM_NULL answer\n"
+    "  hold-file UTF8HEX MS                          held=1, then keeps it open unshared\n";
 
 struct NamedValue {
   const wchar_t* name;
@@ -269,6 +271,13 @@ int Responsiveness(const Arguments& args) {
   return MeasureResponsiveness(*window, static_cast<DWORD>(*duration));
 }
 
+int HoldFileCommand(const Arguments& args) {
+  const auto& p = args.Positional();
+  auto duration = p.size() > 1 ? ParseNumber(p[1]) : std::nullopt;
+  if (!duration) return Fail("hold-file needs a file name and a duration in ms");
+  return wdriver::HoldFile(p[0], static_cast<DWORD>(*duration));
+}
+
 int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"find") return Find(args);
   if (command == L"wait-gone") return WaitGone(args);
@@ -286,6 +295,7 @@ int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"controls") return Controls(args);
   if (command == L"set-text") return SetText(args);
   if (command == L"responsiveness") return Responsiveness(args);
+  if (command == L"hold-file") return HoldFileCommand(args);
   std::fputs(kUsage, stdout);
   return Fail("unknown command " + Utf8(command));
 }

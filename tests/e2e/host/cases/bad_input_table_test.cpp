@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "harness/environment.h"
+#include "harness/file_holder.h"
 #include "harness/heard_tones.h"
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
@@ -68,6 +69,7 @@ struct Prepared {
   fs::path file;
   bool chooseFolder = false;
   bool intoFirstSubfolder = false;  // in the browser, from C:\deskjet down to its subfolder
+  bool heldByAnotherProgram = false;
 };
 
 struct Expected {
@@ -172,6 +174,13 @@ const BadInput kCases[] = {
      {},
      false,
      [] { return geteuid() == 0 ? std::string("root reads a file without permissions") : ""; }},
+    {"FileInUseByAnotherProgram",
+     [](auto& files, auto&) {
+       Prepared prepared = ToneNamed(files, "busy.mp3");
+       prepared.heldByAnotherProgram = true;
+       return prepared;
+     },
+     {{}, "Input stream failure."}},
     {"FolderOf2000Files",
      [](auto& files, auto& deskjet) {
        MakeToneMp3(files / "one.mp3", kTonePitch, 1.0);
@@ -232,6 +241,8 @@ TEST_P(BadInputSuite, EndsInPlayOrTheErrorBoxAndTheProgramStillAnswers) {
   ScratchFolder deskjet(DriveC() / "deskjet");
   Prepared prepared = input.prepare(files.Path(), deskjet.Path());
   MakeToneMp3(files / "good-next.mp3", kGoodNextPitch, 1.0);
+  std::optional<FileHolder> holder;
+  if (prepared.heldByAnotherProgram) holder.emplace(prepared.file);
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
   Pinewink program(driver_);
   program.Ornament();

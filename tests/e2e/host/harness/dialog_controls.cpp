@@ -10,16 +10,6 @@ namespace e2e {
 
 namespace {
 
-std::string HexOfBytes(const std::string& bytes) {
-  std::string hex;
-  char pair[3];
-  for (unsigned char byte : bytes) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
-    hex += pair;
-  }
-  return hex;
-}
-
 std::string Listing(const std::vector<Control>& controls) {
   std::string text;
   for (const Control& c : controls) {
@@ -30,6 +20,16 @@ std::string Listing(const std::vector<Control>& controls) {
 }
 
 }  // namespace
+
+std::string Utf8Hex(const std::string& utf8) {
+  std::string hex;
+  char pair[3];
+  for (unsigned char byte : utf8) {
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    hex += pair;
+  }
+  return hex;
+}
 
 std::vector<Control> Controls(Driver& driver, Hwnd dialog) {
   CommandResult result = driver.Call({"controls", HwndText(dialog)}, 30s);
@@ -66,7 +66,7 @@ Control RequireControl(Driver& driver, Hwnd dialog, const std::string& className
 }
 
 std::string SetControlText(Driver& driver, Hwnd control, const std::string& utf8) {
-  CommandResult result = driver.Call({"set-text", HwndText(control), HexOfBytes(utf8)}, 30s);
+  CommandResult result = driver.Call({"set-text", HwndText(control), Utf8Hex(utf8)}, 30s);
   if (!result.Succeeded()) {
     throw std::runtime_error("wdriver set-text failed: " + result.out + result.err);
   }

@@ -26,6 +26,9 @@ std::vector<Control> Controls(Driver& driver, Hwnd dialog);
 Control RequireControl(Driver& driver, Hwnd dialog, const std::string& className,
                        std::optional<unsigned> id = std::nullopt);
 
+// The hex digits of a text's UTF-8 bytes: how texts reach the driver whatever the code page.
+std::string Utf8Hex(const std::string& utf8);
+
 // WM_SETTEXT with a UTF-8 text; returns the text the control then holds.
 std::string SetControlText(Driver& driver, Hwnd control, const std::string& utf8);
 
