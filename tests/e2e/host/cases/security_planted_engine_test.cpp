@@ -1,10 +1,10 @@
 // A module named "elamp.esp" planted wherever the system's library search would look for that
 // bare name — the current folder, a folder on the PATH, the folder of a file chosen in the open
 // dialog and the folder chosen for "MusicBox" (which the scan makes the current folder) — is never
-// loaded by the real program.  Each planted copy is the marker module, which leaves
-// "elamp.esp.loaded" beside itself the moment anything loads it; the program's own engine plays
-// all the same.  In that same setting the shell is handed the built-in support address and
-// nothing else.
+// loaded by the real program, nor is a planted copy of the decoder library that the engine
+// imports.  Each planted copy is the marker module, which leaves "<its name>.loaded" beside itself
+// the moment anything loads it; the program's own engine plays all the same.  In that same setting
+// the shell is handed the built-in support address and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,9 +112,13 @@ class PlantedEngine : public ::testing::Test {
     path_.emplace(onPath_);
   }
 
+  // The engine under its own name, and under the name of the decoder library it imports, which
+  // the system would look for in the same places.
   fs::path Plant(const fs::path& folder) {
     fs::create_directories(folder);
-    fs::copy_file(marker_, folder / "elamp.esp", fs::copy_options::overwrite_existing);
+    for (const char* name : {"elamp.esp", "libmpg123-0.dll"}) {
+      fs::copy_file(marker_, folder / name, fs::copy_options::overwrite_existing);
+    }
     return folder;
   }
 
@@ -124,8 +128,10 @@ class PlantedEngine : public ::testing::Test {
 
   void ExpectNoMarks() {
     for (const fs::path& folder : PlantedFolders()) {
-      EXPECT_FALSE(fs::exists(folder / kMark))
-          << "the planted engine in " << folder << " was loaded";
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().extension(), ".loaded")
+            << entry.path() << ": a planted copy was loaded";
+      }
     }
   }
 
