@@ -13,12 +13,15 @@
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
 #include "harness/sink_recorder.h"
+#include "harness/typing.h"
 #include "harness/wine_paths.h"
 
 namespace e2e {
 namespace {
 
 constexpr unsigned kVkRight = 0x27;
+constexpr unsigned kTitleControl = 0x3742;   // the browser's text above the tree
+constexpr unsigned kStatusControl = 0x3743;  // its status line
 
 class FolderPlaylist : public ::testing::Test {
  protected:
@@ -120,6 +123,35 @@ TEST_F(FolderPlaylist, GoesOnWhileTheFolderBrowserIsUpAndACancelLeavesItsOrder) 
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_TRUE(SamePitch(tones[i].frequency, expected[i])) << "entry " << i;
   }
+}
+
+TEST_F(FolderPlaylist, BrowserIsCentredTitledAndOffersOkOnlyForFileSystemFolders) {
+  Pinewink program(driver_);
+  program.Choose(MenuItem::kMusicBox);
+  Hwnd dialog = program.WaitForDialog("Browse for Folder");
+
+  Rect box = driver_.Info(dialog).windowRect;
+  EXPECT_NEAR(box.left + box.Width() / 2, driver_.Metric("SM_CXSCREEN") / 2, 1) << box;
+  EXPECT_NEAR(box.top + box.Height() / 2, driver_.Metric("SM_CYSCREEN") / 2, 1) << box;
+  EXPECT_EQ(RequireControl(driver_, dialog, "Static", kTitleControl).text,
+            "Select Music Directory");
+  EXPECT_EQ(RequireControl(driver_, dialog, "Static", kStatusControl).text, "");
+  auto okEnabled = [&] { return RequireControl(driver_, dialog, "Button", kIdOk).enabled; };
+  EXPECT_TRUE(okEnabled()) << "C:\\deskjet is selected";
+
+  // As a user: a click into the tree's first row (the desktop, a file-system folder), then
+  // typing the start of a virtual item's name, then Home back to the desktop.
+  Rect tree = driver_.Info(RequireControl(driver_, dialog, "SysTreeView32").hwnd).windowRect;
+  xdo::ClickAt({tree.left + 45, tree.top + 8});
+  EXPECT_TRUE(WaitUntil(okEnabled, 5s)) << "the desktop is a file-system folder";
+  xdo::Type("My Computer");
+  EXPECT_TRUE(WaitUntil([&] { return !okEnabled(); }, 5s)) << "OK stays enabled on My Computer";
+  xdo::Key("Home");
+  EXPECT_TRUE(WaitUntil(okEnabled, 5s));
+
+  PressButton(driver_, dialog, kIdCancel);
+  EXPECT_TRUE(program.WaitDialogGone(dialog));
+  EXPECT_FALSE(program.CurrentErrorBox());
 }
 
 TEST_F(FolderPlaylist, FolderWithANonAnsiNameWorksAndTheBrowserOpensOnItTheNextTime) {
