@@ -2,8 +2,9 @@
 //
 // Its window (class "PinewinkE2ERaw") is a top-most, borderless popup shaped as a "T" (two
 // rectangles), owned by a hidden window, so it gets no taskbar button.  What happened to it is
-// written into its title, "clicks=N dblclicks=N rclicks=N tones=N", so a test can read it back:
-//   - a left-button drag moves the window;
+// written into its title, "clicks=N dblclicks=N rclicks=N keys=N tones=N", so a test can read it
+// back:
+//   - a left-button drag moves the window; a click also activates it, so that keys reach it;
 //   - WM_APP+1 shows a second, ordinary window (it would get a taskbar button); WM_APP+2 hides it;
 //   - WM_APP+3 plays a tone of wParam Hz for lParam ms through waveOut.
 #include <windows.h>
@@ -27,6 +28,7 @@ struct State {
   int clicks = 0;
   int doubleClicks = 0;
   int rightClicks = 0;
+  int keys = 0;
   int tones = 0;
   bool dragging = false;
   POINT dragStart{};   // pointer, screen
@@ -38,8 +40,8 @@ State state;
 
 void UpdateTitle(HWND window) {
   wchar_t title[128];
-  std::swprintf(title, 128, L"clicks=%d dblclicks=%d rclicks=%d tones=%d", state.clicks,
-                state.doubleClicks, state.rightClicks, state.tones);
+  std::swprintf(title, 128, L"clicks=%d dblclicks=%d rclicks=%d keys=%d tones=%d", state.clicks,
+                state.doubleClicks, state.rightClicks, state.keys, state.tones);
   SetWindowTextW(window, title);
 }
 
@@ -76,6 +78,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_LBUTTONDOWN:
       ++state.clicks;
+      SetForegroundWindow(window);
       UpdateTitle(window);
       state.dragging = true;
       GetCursorPos(&state.dragStart);
@@ -98,6 +101,12 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
       ++state.doubleClicks;
       UpdateTitle(window);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) {
+        ++state.keys;
+        UpdateTitle(window);
+      }
       return 0;
     case WM_RBUTTONUP:
       ++state.rightClicks;

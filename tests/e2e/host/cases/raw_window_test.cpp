@@ -74,14 +74,21 @@ TEST_F(RawWindowTest, TaskbarRuleCountsOnlyVisibleUnownedWindows) {
 TEST_F(RawWindowTest, MouseReachesTheWindowOnlyInsideItsShape) {
   xdo::ClickAt(kOutsideShape);  // must not count
   xdo::ClickAt(kInsideTop);
-  ASSERT_TRUE(TitleBecomes("clicks=1 dblclicks=0 rclicks=0 tones=0")) << Title();
+  ASSERT_TRUE(TitleBecomes("clicks=1 dblclicks=0 rclicks=0 keys=0 tones=0")) << Title();
 
   xdo::RightClickAt(kInsideTop);
-  ASSERT_TRUE(TitleBecomes("clicks=1 dblclicks=0 rclicks=1 tones=0")) << Title();
+  ASSERT_TRUE(TitleBecomes("clicks=1 dblclicks=0 rclicks=1 keys=0 tones=0")) << Title();
 
   // A double-click is a press, then a press that the system turns into WM_LBUTTONDBLCLK.
   xdo::DoubleClickAt(kInsideTop);
-  EXPECT_TRUE(TitleBecomes("clicks=2 dblclicks=1 rclicks=1 tones=0")) << Title();
+  EXPECT_TRUE(TitleBecomes("clicks=2 dblclicks=1 rclicks=1 keys=0 tones=0")) << Title();
+}
+
+TEST_F(RawWindowTest, KeysReachTheWindowTheUserClicked) {
+  xdo::ClickAt(kInsideTop);  // the program activates its window on a click
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Foreground() == window_; }));
+  xdo::Key("space");
+  EXPECT_TRUE(TitleBecomes("clicks=1 dblclicks=0 rclicks=0 keys=1 tones=0")) << Title();
 }
 
 TEST_F(RawWindowTest, DragInStepsMovesTheWindowByThePointersTravel) {
@@ -107,7 +114,7 @@ TEST_F(RawWindowTest, RecorderHearsAToneThroughWineAtItsPitchAndLength) {
   E2E_REQUIRE_SOUND();
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
   driver_.Post(window_, "WM_APP+3", 440, 1000);  // 440 Hz for 1 s through waveOut
-  ASSERT_TRUE(TitleBecomes("clicks=0 dblclicks=0 rclicks=0 tones=1")) << Title();
+  ASSERT_TRUE(TitleBecomes("clicks=0 dblclicks=0 rclicks=0 keys=0 tones=1")) << Title();
   // The title changes when waveOut reports the block done; the last of it may still be on its
   // way through the sound server.
   ASSERT_TRUE(WaitUntil([&] {
