@@ -2,7 +2,6 @@
 // decoding to the end, and seeking to a place the input chooses.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine_error.h"
 #include "input_source.h"
@@ -14,18 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t seekTenth = data[0] % 11;
   try {
     elamp::Mp3Decoder decoder(elamp::OpenMemoryInput(data + 1, size - 1));
-    std::vector<uint8_t> pcm(16384);
+    const uint8_t* pcm = nullptr;
     // A bound on the work per input: a tiny file may claim hours of audio.
-    size_t chunks = 0;
-    while (decoder.Decode(pcm.data(), pcm.size()) > 0 && ++chunks < 4096) {
+    size_t frames = 0;
+    while (decoder.DecodeFrame(&pcm) > 0 && ++frames < 20000) {
     }
     int64_t length = decoder.LengthFrames();
     if (seekTenth && length > 0 && decoder.SeekToFrame(length * seekTenth / 10)) {
-      for (int i = 0; i < 8 && decoder.Decode(pcm.data(), pcm.size()) > 0; ++i) {
+      for (int i = 0; i < 32 && decoder.DecodeFrame(&pcm) > 0; ++i) {
       }
     }
     decoder.SeekToFrame(0);  // the replay path reopens the stream
-    decoder.Decode(pcm.data(), pcm.size());
+    decoder.DecodeFrame(&pcm);
   } catch (const elamp::EngineError&) {
     // Refused as no MPEG audio: the expected answer for most inputs.
   }

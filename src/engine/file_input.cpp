@@ -9,7 +9,10 @@ namespace {
 
 class FileInput final : public InputSource {
  public:
-  FileInput(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+  FileInput(std::FILE* file, int64_t size) : file_(file), size_(size) {
+    // The decoder reads in small steps; a larger stdio buffer saves most of the system calls.
+    std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);
+  }
   ~FileInput() override { std::fclose(file_); }
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;

@@ -31,7 +31,9 @@ constexpr long kResyncLimit = -1;
 
 Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input) : input_(std::move(input)) {
   InitLibraryOnce();
-  MeasureLength();
+  // The length comes from a scan, not from an info frame: lame's frame count for MPEG 2 streams,
+  // for one, does not match what decodes with gapless trimming.
+  if (input_->Size() > 0) MeasureLength();
   OpenStream();
   ReadStreamInfo();
 }
@@ -94,9 +96,8 @@ void Mp3Decoder::CloseStream() {
 }
 
 void Mp3Decoder::MeasureLength() {
-  // A full scan on a handle of its own makes the length exact for VBR streams without an info
-  // frame; it reads only frame headers. A stream that cannot seek goes without a length.
-  if (input_->Size() <= 0 || input_->Seek(0, SEEK_SET) != 0) return;
+  // A full scan reads only frame headers.
+  if (input_->Seek(0, SEEK_SET) != 0) return;
   mpg123_handle* probe = NewHandle();
   if (mpg123_open_handle(probe, input_.get()) == MPG123_OK && mpg123_scan(probe) == MPG123_OK) {
     off_t length = mpg123_length(probe);
@@ -121,17 +122,20 @@ void Mp3Decoder::ReadStreamInfo() {
   }
 }
 
-size_t Mp3Decoder::Decode(uint8_t* out, size_t capacity) {
+size_t Mp3Decoder::DecodeFrame(const uint8_t** pcm) {
   if (failed_ || !handle_) return 0;
-  size_t frameBytes = static_cast<size_t>(format_.FrameBytes());
-  capacity -= capacity % frameBytes;
-  // A format notice or an empty read is followed by data; bound the retries so that a stream that
-  // keeps producing nothing ends instead of spinning.
+  // A format notice or a frame that gapless trimming emptied is followed by data; bound the
+  // retries so that a stream that keeps producing nothing ends instead of spinning.
   for (int attempt = 0; attempt < 64; ++attempt) {
-    size_t done = 0;
-    int result = mpg123_read(handle_, out, capacity, &done);
+    off_t frameNumber = 0;
+    unsigned char* audio = nullptr;
+    size_t bytes = 0;
+    int result = mpg123_decode_frame(handle_, &frameNumber, &audio, &bytes);
     fresh_ = false;
-    if (done > 0) return done;
+    if (bytes > 0 && audio) {
+      *pcm = audio;
+      return bytes;
+    }
     if (result == MPG123_DONE) return 0;
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
       failed_ = true;

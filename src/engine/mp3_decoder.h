@@ -35,9 +35,10 @@ class Mp3Decoder {
   // Length in frames (samples per channel), or -1 when it cannot be known.
   int64_t LengthFrames() const { return lengthFrames_; }
 
-  // Fills `out` with up to `capacity` bytes of whole frames; 0 means the stream has ended.
-  // After a failure that ends the stream early, Failed() is true.
-  size_t Decode(uint8_t* out, size_t capacity);
+  // Decodes the next MPEG frame; *pcm points at its samples (whole frames of the output format)
+  // inside the decoder, valid until the next call. 0 means the stream has ended; after a
+  // failure that ends it early, Failed() is true.
+  size_t DecodeFrame(const uint8_t** pcm);
   bool Failed() const { return failed_; }
 
   // Moves to a frame position; returns false when the input cannot seek.

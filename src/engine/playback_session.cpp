@@ -9,10 +9,9 @@
 namespace elamp {
 namespace {
 
-// Decoding goes in chunks of several MPEG frames; the output gets them in pieces of about a
-// tenth of a second, after each of which the thread publishes the position. Requests do not wait
-// for a piece: they interrupt the output's write.
-constexpr size_t kChunkBytes = 32768;
+// Decoding goes frame by frame, straight from the decoder's buffer; the output gets pieces of at
+// most about a tenth of a second, after each of which the thread publishes the position.
+// Requests do not wait for a piece: they interrupt the output's write.
 constexpr size_t kPieceBytes = 16384;
 constexpr int32_t kFullVolume = 65535;
 
@@ -20,7 +19,7 @@ constexpr int32_t kFullVolume = 65535;
 
 PlaybackSession::PlaybackSession(Mp3Decoder& decoder, Output& output, const PlaybackPlan& plan,
                                  const std::atomic<int32_t>& volume)
-    : decoder_(decoder), output_(output), plan_(plan), volume_(volume), chunk_(kChunkBytes) {
+    : decoder_(decoder), output_(output), plan_(plan), volume_(volume) {
   position_.store(plan.startFrame);
 }
 
@@ -112,7 +111,7 @@ void PlaybackSession::Play() {
     if (chunkSent_ == chunkBytes_ && !atEnd_) atEnd_ = !DecodeNextChunk();
     if (chunkSent_ < chunkBytes_) {
       size_t piece = std::min(kPieceBytes, chunkBytes_ - chunkSent_);
-      size_t taken = output_.Write(chunk_.data() + chunkSent_, piece);
+      size_t taken = output_.Write(chunk_ + chunkSent_, piece);
       chunkSent_ += taken;
       writtenTo_ += static_cast<int64_t>(taken) / decoder_.Format().FrameBytes();
       PublishPosition();
@@ -152,30 +151,31 @@ void PlaybackSession::Restart(int64_t frame) {
 
 bool PlaybackSession::DecodeNextChunk() {
   chunkBytes_ = chunkSent_ = 0;
-  int64_t frameBytes = decoder_.Format().FrameBytes();
-  size_t capacity = chunk_.size();
+  const int64_t frameBytes = decoder_.Format().FrameBytes();
+  size_t got = decoder_.DecodeFrame(&chunk_);
+  if (got == 0) return false;
   if (plan_.endFrame >= 0) {
     int64_t left = plan_.endFrame - decodedTo_;
     if (left <= 0) return false;
-    capacity = static_cast<size_t>(std::min<int64_t>(left * frameBytes, capacity));
+    got = static_cast<size_t>(std::min<int64_t>(left * frameBytes, static_cast<int64_t>(got)));
   }
-  size_t got = decoder_.Decode(chunk_.data(), capacity);
-  if (got == 0) return false;
-  ApplyVolume(chunk_.data(), got);
+  int32_t volume = volume_.load();
+  if (volume < kFullVolume) ApplyVolume(volume, got);
   chunkBytes_ = got;
   decodedTo_ += static_cast<int64_t>(got) / frameBytes;
   return true;
 }
 
-void PlaybackSession::ApplyVolume(uint8_t* pcm, size_t bytes) const {
-  int32_t volume = volume_.load();
-  if (volume >= kFullVolume) return;  // the decoder's samples, untouched
+// At full volume the decoder's samples pass untouched; otherwise a scaled copy is sent.
+void PlaybackSession::ApplyVolume(int32_t volume, size_t bytes) {
+  volumeScaled_.resize(bytes);
   for (size_t i = 0; i + 1 < bytes; i += 2) {
     int16_t sample;
-    std::memcpy(&sample, pcm + i, 2);
+    std::memcpy(&sample, chunk_ + i, 2);
     sample = static_cast<int16_t>(static_cast<int32_t>(sample) * volume / kFullVolume);
-    std::memcpy(pcm + i, &sample, 2);
+    std::memcpy(volumeScaled_.data() + i, &sample, 2);
   }
+  chunk_ = volumeScaled_.data();
 }
 
 void PlaybackSession::PublishPosition() {

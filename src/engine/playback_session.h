@@ -66,7 +66,7 @@ class PlaybackSession {
   void WaitWhilePaused();
   void Restart(int64_t frame);
   bool DecodeNextChunk();
-  void ApplyVolume(uint8_t* pcm, size_t bytes) const;
+  void ApplyVolume(int32_t volume, size_t bytes);
   void PublishPosition();
   void Finish(PlaybackOutcome outcome, int32_t errorCode);
 
@@ -87,7 +87,8 @@ class PlaybackSession {
   std::thread thread_;
 
   // Thread-side state.
-  std::vector<uint8_t> chunk_;
+  const uint8_t* chunk_ = nullptr;  // the decoder's frame, or volumeScaled_
+  std::vector<uint8_t> volumeScaled_;
   size_t chunkBytes_ = 0, chunkSent_ = 0;
   int64_t decodedTo_ = 0;  // frame after the last decoded one
   int64_t writtenTo_ = 0;  // frame after the last one handed to the output

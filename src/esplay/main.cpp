@@ -33,8 +33,12 @@ int32_t LengthOrUnknown(TElPlayer& player) {
   }
 }
 
-// Waits for the end of the track; raises when the engine reports a failure on the way.
+// Waits for the end of the track; raises when the engine reports a failure on the way. A track
+// that plays in real time is looked at now and then; one decoded to a file or to nothing ends
+// as fast as decoding goes, so it is looked at often.
 void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
+  const auto pollEvery =
+      std::chrono::milliseconds(player.OutputMode() == elsounds::omMMSystem ? 50 : 2);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
@@ -49,7 +53,7 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
       std::fflush(stdout);
       lastShown = now;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(pollEvery);
   }
   if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
 }

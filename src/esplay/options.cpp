@@ -30,7 +30,8 @@ std::optional<int32_t> ParsePriority(const std::string& text) {
 
 const char* const kUsage =
     "usage: esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] FILE...\n"
-    "  --out       default: the sound device; file:PATH: a WAV file; null: decode only\n"
+    "  --out       default: the sound device; null: decode only; file:PATH: a WAV file,\n"
+    "              which each track in turn replaces\n"
     "  --repeat    play each file N times (default 1)\n"
     "  --priority  idle, lowest, below, normal, above, highest, critical, or -15, -2..2, 15\n";
 
