@@ -76,7 +76,10 @@ void Pinewink::ConfirmOpenDialog(Hwnd dialog, const std::string& windowsPath) {
                              "\"");
   }
   PressButton(driver_, dialog, kIdOk);
-  if (!WaitDialogGone(dialog)) throw std::runtime_error("the open dialog did not close");
+  if (!WaitDialogGone(dialog)) {
+    throw std::runtime_error(Crashed() ? "the program crashed on the open dialog's OK"
+                                       : "the open dialog did not close");
+  }
 }
 
 void Pinewink::PlayFile(const std::string& windowsPath) {
@@ -95,6 +98,11 @@ void Pinewink::ChooseFolder(const std::function<void(Hwnd tree)>& moveSelection)
 void Pinewink::PressKeyIn(Hwnd control, unsigned virtualKey) {
   driver_.Post(control, "WM_KEYDOWN", virtualKey, 1);
   driver_.Post(control, "WM_KEYUP", virtualKey, static_cast<std::int64_t>(0xC0000001));
+}
+
+bool Pinewink::Crashed() {
+  // Wine's debugger reports an unhandled exception in a window of its own.
+  return driver_.FindWindow(WindowQuery::WithTitle("Program Error", true)).has_value();
 }
 
 std::optional<ErrorBox> Pinewink::CurrentErrorBox() {

@@ -62,6 +62,9 @@ class Pinewink {
   // Posts a key to a control as its keyboard would deliver it (VK_RIGHT, ...).
   void PressKeyIn(Hwnd control, unsigned virtualKey);
 
+  // Wine's crash report is up: the program died of an unhandled exception.
+  bool Crashed();
+
   // The error box the program shows (the application's title as caption), if one is up.
   std::optional<ErrorBox> CurrentErrorBox();
   ErrorBox WaitForErrorBox(std::chrono::milliseconds deadline = kDeadline);
