@@ -31,8 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"PinewinkBareWindow";
   RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"PinewinkBareWindow", L"Bare window", WS_POPUP,
-                                600, 400, 77, 150, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"PinewinkBareWindow", L"Bare window", WS_POPUP, 600,
+                                400, 77, 150, nullptr, nullptr, instance, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
