@@ -1,8 +1,8 @@
 // The About window's layout and its two handlers.
 #include "app/Unit2.h"
 
+#include "app/StoredPicture.h"
 #include "app/main.h"
-#include "art/Art.h"
 #include "forms/Application.h"
 #include "forms/Graphics.h"
 #include "forms/StdCtrls.h"
@@ -16,14 +16,6 @@ using namespace widgets;
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// The picture is stored with the layout: the same tree as the ornament's first frame.
-TBitmap StoredPicture() {
-  std::span<const uint8_t> dib = art::Find("BITMAP_1");
-  TBitmap picture;
-  picture.SetDib(std::vector<uint8_t>(dib.begin(), dib.end()));
-  return picture;
-}
 
 const TFont kWindowFont{L"MS Sans Serif", -11, clWindowText};
 
@@ -60,7 +52,7 @@ void TForm2::LoadLayout() {
   Image1->SetName(L"Image1");
   Image1->SetBounds(8, 8, 49, 65);
   Image1->SetStretch(true);
-  Image1->SetPicture(StoredPicture());
+  Image1->SetPicture(StoredTreePicture());
 
   Label1 = Create<TLabel>();
   Label1->SetName(L"Label1");

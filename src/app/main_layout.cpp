@@ -1,7 +1,7 @@
 // The ornament window's layout: its settings and its components in layout order, each with the
 // settings it is designed with and its events bound to the handlers by name.
+#include "app/StoredPicture.h"
 #include "app/main.h"
-
 #include "art/Art.h"
 #include "forms/Dialogs.h"
 #include "forms/FileCtrl.h"
@@ -20,14 +20,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The picture and the outline are stored with the layout.
-TBitmap StoredPicture() {
-  std::span<const uint8_t> dib = art::Find("BITMAP_1");
-  TBitmap picture;
-  picture.SetDib(std::vector<uint8_t>(dib.begin(), dib.end()));
-  return picture;
-}
-
 TMenuItem* AddItem(TForm1* form, TPopupMenu* menu, const wchar_t* name, const wchar_t* caption,
                    TShortCut shortcut, bool checked, void (TForm1::*handler)(TObject*)) {
   auto* item = form->Create<TMenuItem>();
@@ -42,7 +34,9 @@ TMenuItem* AddItem(TForm1* form, TPopupMenu* menu, const wchar_t* name, const wc
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) { LoadLayout(); }
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  LoadLayout();
+}
 
 TForm1::~TForm1() = default;
 
@@ -63,7 +57,7 @@ void TForm1::LoadLayout() {
   fcImageForm1->SetName(L"fcImageForm1");
   fcImageForm1->SetAlign(TAlign::alClient);
   fcImageForm1->SetAutoSize(true);
-  fcImageForm1->SetPicture(StoredPicture());
+  fcImageForm1->SetPicture(StoredTreePicture());  // stored with the layout, as the outline
   fcImageForm1->SetRegionData(art::Find("TREE_OUTLINE"));
   fcImageForm1->SetTransparentColor(clWhite);
   fcImageForm1->SetDragTolerance(5);
@@ -85,14 +79,14 @@ void TForm1::LoadLayout() {
   PopupMenu1->SetName(L"PopupMenu1");
   About1 = AddItem(this, PopupMenu1, L"About1", L"About", 112, false, &TForm1::About1Click);
   N3 = AddItem(this, PopupMenu1, L"N3", L"-", 0, false, nullptr);
-  OpenFile1 = AddItem(this, PopupMenu1, L"OpenFile1", L"Play File", 116, false,
-                      &TForm1::OpenFile1Click);
-  MusicBox1 = AddItem(this, PopupMenu1, L"MusicBox1", L"MusicBox", 117, false,
-                      &TForm1::MusicBox1Click);
+  OpenFile1 =
+      AddItem(this, PopupMenu1, L"OpenFile1", L"Play File", 116, false, &TForm1::OpenFile1Click);
+  MusicBox1 =
+      AddItem(this, PopupMenu1, L"MusicBox1", L"MusicBox", 117, false, &TForm1::MusicBox1Click);
   Stop1 = AddItem(this, PopupMenu1, L"Stop1", L"Stop Music", 119, false, &TForm1::Stop1Click);
   N2 = AddItem(this, PopupMenu1, L"N2", L"-", 0, false, nullptr);
-  Animation1 = AddItem(this, PopupMenu1, L"Animation1", L"Animation", 0, true,
-                       &TForm1::Animation1Click);
+  Animation1 =
+      AddItem(this, PopupMenu1, L"Animation1", L"Animation", 0, true, &TForm1::Animation1Click);
   TopMost1 = AddItem(this, PopupMenu1, L"TopMost1", L"TopMost", 0, true, &TForm1::TopMost1Click);
   N1 = AddItem(this, PopupMenu1, L"N1", L"-", 0, false, nullptr);
   Exit1 = AddItem(this, PopupMenu1, L"Exit1", L"Exit", 16499, false, &TForm1::Exit1Click);
