@@ -144,3 +144,44 @@ TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// PulseAudio's simple API can only pause by dropping its queue; what was dropped is sent again
+// on resume, so the tone is heard whole, in two parts.
+TEST(EngineRealSound, PauseAndResumeLoseNothing) {
+  const char* sink = std::getenv("PINEWINK_NULL_SINK");
+  if (!sink || !*sink)
+    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
+  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
+    GTEST_SKIP() << "needs parec, sox, lame";
+  TempDir dir;
+  ToneSpec tone;
+  tone.seconds = 2;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(sink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(e.ESPause(h));
+  std::this_thread::sleep_for(500ms);
+  int32_t ms = 0;
+  ASSERT_TRUE(e.ESGetPos(h, &ms));
+  EXPECT_NEAR(ms, 700, 60) << "the position heard, not the one decoded";
+  ASSERT_TRUE(e.ESResume(h));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+  std::this_thread::sleep_for(300ms);
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  ASSERT_EQ(tones.size(), 2u) << Describe(tones);
+  EXPECT_NEAR(tones[0].seconds + tones[1].seconds, 2.0, 0.03) << Describe(tones);
+  EXPECT_GT(tones[1].startSeconds - (tones[0].startSeconds + tones[0].seconds), 0.4)
+      << "silent while paused: " << Describe(tones);
+}
+
+}  // namespace
+}  // namespace enginetest
