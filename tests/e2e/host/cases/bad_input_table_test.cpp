@@ -76,7 +76,7 @@ std::vector<HeardTone> WithoutDropouts(std::vector<HeardTone> tones) {
 struct Prepared {
   fs::path file;
   bool chooseFolder = false;
-  bool intoFirstSubfolder = false;  // in the browser, from C:\deskjet down to its subfolder
+  int subfolderDepth = 0;  // in the browser, from C:\deskjet down through first subfolders
   bool heldByAnotherProgram = false;
 };
 
@@ -207,11 +207,28 @@ const BadInput kCases[] = {
      [](auto&, auto& deskjet) {
        fs::create_directories(deskjet / "gone");
        MakeToneMp3(deskjet / "gone" / "a.mp3", kTonePitch, 1.0);
-       return Prepared{deskjet / "gone", true, true};
+       return Prepared{deskjet / "gone", true, 1};
      },
      {{}, "Cannot open the folder C:\\deskjet\\gone."},
      {},
      [](const Prepared& prepared) { fs::remove_all(prepared.file); }},
+    // Known fault, not yet mended: see its reason.
+    {"FolderPathLongerThanMaxPath",
+     [](auto&, auto& deskjet) {
+       fs::path deep = deskjet / std::string(150, 'd') / std::string(120, 'e');
+       fs::create_directories(deep);
+       MakeToneMp3(deep / "a.mp3", kTonePitch, 1.0);
+       return Prepared{deep, true, 2};
+     },
+     {{kTonePitch}, ""},
+     {},
+     {},
+     false,
+     [] {
+       return KnownFault(
+           "a folder path over MAX_PATH comes back cut short from the folder browser, and the "
+           "scan then reports a folder that does not exist");
+     }},
     {"NameOf250Characters",
      [](auto& files, auto&) { return ToneNamed(files, std::string(246, 'n') + ".mp3"); },
      {{kTonePitch}, ""}},
@@ -275,8 +292,8 @@ TEST_P(BadInputSuite, EndsInPlayOrTheErrorBoxAndTheProgramStillAnswers) {
   if (input.measureFreeze) probe.emplace(program.Ornament(), 10s);
   if (prepared.chooseFolder) {
     program.ChooseFolder([&](Hwnd tree) {
-      if (prepared.intoFirstSubfolder) {
-        program.PressKeyIn(tree, kVkRight);  // expands C:\deskjet
+      for (int level = 0; level < prepared.subfolderDepth; ++level) {
+        program.PressKeyIn(tree, kVkRight);  // expands the selected folder
         program.PressKeyIn(tree, kVkRight);  // to its first subfolder
       }
       if (input.beforeConfirm) input.beforeConfirm(prepared);

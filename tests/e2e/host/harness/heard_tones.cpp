@@ -57,6 +57,19 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
   for (HeardTone& tone : tones) {
     tone.frequency = FrequencyByZeroCrossings(recording, {tone.start, tone.end});
   }
+  // Pieces that touch and share a pitch were one tone with a glitch in it (a dropped buffer
+  // reads as a brief odd pitch): one tone again.
+  for (size_t i = 1; i < tones.size();) {
+    if (tones[i].start <= tones[i - 1].end &&
+        Near(tones[i].frequency, tones[i - 1].frequency, 0.03)) {
+      tones[i - 1].end = tones[i].end;
+      tones[i - 1].frequency =
+          FrequencyByZeroCrossings(recording, {tones[i - 1].start, tones[i - 1].end});
+      tones.erase(tones.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
   std::erase_if(tones, [](const HeardTone& tone) { return tone.Duration() < 0.05; });
   return tones;
 }
