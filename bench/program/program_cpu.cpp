@@ -101,30 +101,39 @@ pid_t XServer() {
   return 0;
 }
 
-Cost Measure(pid_t process, const Options& options) {
+// The processes' CPU over one window; the servers' columns are the same in each, shared by all
+// the processes measured.
+std::vector<Cost> Measure(const std::vector<pid_t>& processes, const Options& options) {
   const pid_t server = bench::FindInThisPrefix("wineserver");
   const pid_t xserver = XServer();
   auto sample = [&] {
-    return Cost{bench::CpuSeconds(process),
-                bench::CpuSecondsByTicks(process),
-                server ? bench::CpuSeconds(server) : 0,
-                xserver ? bench::CpuSeconds(xserver) : 0,
-                0,
-                0};
+    std::vector<Cost> costs;
+    for (pid_t process : processes) {
+      costs.push_back(Cost{bench::CpuSeconds(process), bench::CpuSecondsByTicks(process),
+                           server ? bench::CpuSeconds(server) : 0,
+                           xserver ? bench::CpuSeconds(xserver) : 0, 0, 0, 0});
+    }
+    return costs;
   };
-  const Cost before = sample();
+  const std::vector<Cost> before = sample();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(options.window));
-  const Cost after = sample();
-  Cost cost;
-  cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  cost.process = after.process - before.process;
-  cost.processTicks = after.processTicks - before.processTicks;
-  cost.wineserver = after.wineserver - before.wineserver;
-  cost.xserver = after.xserver - before.xserver;
-  cost.peakKiB = bench::PeakResidentKiB(process);
-  cost.threads = bench::Threads(process);
-  return cost;
+  const std::vector<Cost> after = sample();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::vector<Cost> costs;
+  for (size_t i = 0; i < processes.size(); ++i) {
+    Cost cost;
+    cost.seconds = seconds;
+    cost.process = after[i].process - before[i].process;
+    cost.processTicks = after[i].processTicks - before[i].processTicks;
+    cost.wineserver = after[i].wineserver - before[i].wineserver;
+    cost.xserver = after[i].xserver - before[i].xserver;
+    cost.peakKiB = bench::PeakResidentKiB(processes[i]);
+    cost.threads = bench::Threads(processes[i]);
+    costs.push_back(cost);
+  }
+  return costs;
 }
 
 // Returns once the sink hears something, then waits `settle` seconds more.
@@ -146,48 +155,46 @@ int Bench(const Options& options) {
   const std::string track = e2e::WindowsPath(options.file);
   e2e::Driver driver;
 
-  // Rounds taken in turns, so that a change in the machine's load falls on both players alike;
-  // the median of the rounds' differences is the verdict, and their spread says how far to
-  // trust it.
+  // Both players play the same file at the same time into the same sink and are measured over
+  // the same window, so that the machine's changing load falls on both alike: on a busy machine
+  // two windows taken one after the other differ by more than the target.  The median of the
+  // rounds' differences is the verdict, and their spread says how far to trust it.
   std::vector<double> differences;
   Cost idle, twinkling, still;
   long long peakKiB = 0, peakWorkingSetKiB = 0;
   for (int round = 1; round <= options.rounds; ++round) {
-    Cost engine;
-    {
-      e2e::SinkRecorder recorder(e2e::NullSink(), work / "esplay.raw");
-      e2e::ChildProcess esplay({"wine", (e2e::Win32Bin() / "esplay.exe").string(), track},
-                               work / "esplay.log");
-      const pid_t pid = RequireProcess("esplay.exe");
-      WaitForSound(recorder, options.settle);
-      engine = Measure(pid, options);
-      if (!esplay.WaitForExit(120s)) throw std::runtime_error("esplay.exe did not end");
-    }
-
     const bool last = round == options.rounds;
     const fs::path program = e2e::CopyProgramFolder(work / "copy");
-    e2e::SinkRecorder recorder(e2e::NullSink(), work / "pinewink.raw");
+    e2e::SinkRecorder recorder(e2e::NullSink(), work / "sink.raw");
     e2e::Pinewink pinewink(driver, program);
     pinewink.Ornament();
     const pid_t pid = RequireProcess("pinewink.exe");
-    if (round == 1) idle = Measure(pid, options);
+    if (round == 1) idle = Measure({pid}, options)[0];
     pinewink.PlayFile(track);
-    WaitForSound(recorder, options.settle);
-    const Cost playing = Measure(pid, options);
+    WaitForSound(recorder, 0);
+    e2e::ChildProcess esplay({"wine", (e2e::Win32Bin() / "esplay.exe").string(), track},
+                             work / "esplay.log");
+    const pid_t enginePid = RequireProcess("esplay.exe");
+    std::this_thread::sleep_for(std::chrono::duration<double>(options.settle));
+    const std::vector<Cost> costs = Measure({pid, enginePid}, options);
+    const Cost& playing = costs[0];
+    const Cost& engine = costs[1];
+    if (!esplay.WaitForExit(120s)) throw std::runtime_error("esplay.exe did not end");
     if (last) {
       pinewink.Choose(e2e::MenuItem::kStopMusic);
       std::this_thread::sleep_for(std::chrono::duration<double>(options.settle));
-      twinkling = Measure(pid, options);
+      twinkling = Measure({pid}, options)[0];
       // The twinkle switched off: what is left is the message loop and the other timers.
       pinewink.Choose(e2e::MenuItem::kAnimation);
-      still = Measure(pid, options);
+      still = Measure({pid}, options)[0];
       peakWorkingSetKiB = driver.Resources(pinewink.App().WindowsPid()).peakWorkingSet / 1024;
       peakKiB = bench::PeakResidentKiB(pid);
     }
     pinewink.App().RequestClose();
     pinewink.WaitForExit(30s);
 
-    std::printf("round %d of %d\n", round, options.rounds);
+    std::printf("round %d of %d, both playing at once (server columns shared)\n", round,
+                options.rounds);
     Print("  esplay.exe playing", engine);
     Print("  pinewink.exe playing", playing);
     differences.push_back(playing.PerSecondMs(playing.process) -
