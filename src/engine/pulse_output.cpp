@@ -53,10 +53,10 @@ class PulseOutput final : public Output {
   PulseOutput(const OutputSettings& settings, const PcmFormat& format)
       : pa_(LoadPulseSimple()), format_(format) {
     if (!pa_) throw EngineError(ES_ERR_OUTPUT);
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<uint32_t>(format.rate);
-    spec.channels = static_cast<uint8_t>(format.channels);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = static_cast<uint32_t>(format.rate);
+    sampleFormat.channels = static_cast<uint8_t>(format.channels);
 
     const uint32_t bytesPerMs = static_cast<uint32_t>(format.rate * format.FrameBytes() / 1000);
     const uint32_t asked =
@@ -74,8 +74,8 @@ class PulseOutput final : public Output {
 
     int error = 0;
     const char* sink = settings.device.empty() ? nullptr : settings.device.c_str();
-    stream_ = pa_->newStream(nullptr, "Pinewink", PA_STREAM_PLAYBACK, sink, "Music", &spec, nullptr,
-                             &attr, &error);
+    stream_ = pa_->newStream(nullptr, "Pinewink", PA_STREAM_PLAYBACK, sink, "Music", &sampleFormat,
+                             nullptr, &attr, &error);
     if (!stream_) throw EngineError(ES_ERR_OUTPUT);
   }
   ~PulseOutput() override { pa_->freeStream(stream_); }

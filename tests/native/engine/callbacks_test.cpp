@@ -54,7 +54,7 @@ class CallbackModes : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneSpec tone;
+    ToneRecipe tone;
     tone.seconds = 1;
     ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
     ASSERT_TRUE(DecodeToWav(dir.File("t.mp3"), dir.File("reference.wav")));

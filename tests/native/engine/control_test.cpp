@@ -25,7 +25,7 @@ class EngineControl : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneSpec tone;
+    ToneRecipe tone;
     tone.seconds = 3;
     ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
     ASSERT_TRUE(DecodeToWav(mp3(), dir.File("reference.wav")));

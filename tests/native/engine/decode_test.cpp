@@ -74,7 +74,7 @@ Bytes WithTrailingTags(const Bytes& mp3) {
 
 struct DecodeCase {
   const char* name;
-  ToneSpec tone;
+  ToneRecipe tone;
   std::function<Bytes(const Bytes&)> transform;
 };
 
@@ -108,16 +108,17 @@ TEST_P(DecodeMatchesReference, SameSamplesAsMpg123) {
   EXPECT_TRUE(decoded.pcm == reference.pcm) << "same length, different samples";
 }
 
-ToneSpec Tone(int rate, int channels, const char* lame, double seconds = 3.0) {
-  ToneSpec spec;
-  spec.rate = rate, spec.channels = channels, spec.lameOptions = lame, spec.seconds = seconds;
-  return spec;
+ToneRecipe Tone(int rate, int channels, const char* lame, double seconds = 3.0) {
+  ToneRecipe recipe;
+  recipe.rate = rate, recipe.channels = channels, recipe.lameOptions = lame,
+  recipe.seconds = seconds;
+  return recipe;
 }
 
-ToneSpec LayerII(int rate, int channels, const char* options) {
-  ToneSpec spec = Tone(rate, channels, options);
-  spec.encoder = "twolame";
-  return spec;
+ToneRecipe LayerII(int rate, int channels, const char* options) {
+  ToneRecipe recipe = Tone(rate, channels, options);
+  recipe.encoder = "twolame";
+  return recipe;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What ESGetInfo1/2 and ESGetSize report for a file matches how it was made.
 struct InfoCase {
   const char* name;
-  ToneSpec tone;
+  ToneRecipe tone;
   int32_t version, layer, channelMode, bitrate;  // bitrate 0: not checked (VBR)
 };
 

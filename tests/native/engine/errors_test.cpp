@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EngineErrors, UnreadableFileIsAnInputFailure) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
-  ToneSpec tone;
+  ToneRecipe tone;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   chmod(dir.File("t.mp3").c_str(), 0);
   EngineHandle h;
@@ -80,7 +80,7 @@ class WithTone : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneSpec tone;
+    ToneRecipe tone;
     tone.seconds = 1;
     ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
   }

@@ -30,7 +30,7 @@ Result RunEsplay(const std::string& args) {
 TEST(Esplay, PlaysEveryFileAndReportsFailures) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneSpec stereo, mono;
+  ToneRecipe stereo, mono;
   stereo.seconds = 1;
   mono.seconds = 2, mono.rate = 22050, mono.channels = 1, mono.lameOptions = "-b 32";
   ASSERT_TRUE(MakeTone(stereo, dir.File("a.wav"), dir.File("a.mp3")));
@@ -55,7 +55,7 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
 TEST(Esplay, WritesTheTrackToAWavFile) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneSpec tone;
+  ToneRecipe tone;
   tone.seconds = 1;
   ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
   Result r =

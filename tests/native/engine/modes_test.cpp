@@ -16,7 +16,7 @@ class EngineModes : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneSpec tone;
+    ToneRecipe tone;
     tone.seconds = 2;
     ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
   }
@@ -103,7 +103,6 @@ TEST_F(EngineModes, WavFileReplayIsIdentical) {
 TEST_F(EngineModes, StoppedWavFileIsStillValid) {
   const EngineApi& e = Engine();
   EngineHandle h;
-  PacedSink unused;
   ASSERT_TRUE(OpenFor(h, mp3(), ES_OUTPUT_FILE, dir.File("s.wav")));
   ASSERT_TRUE(e.ESPlay(h));
   ASSERT_TRUE(e.ESStop(h));

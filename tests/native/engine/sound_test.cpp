@@ -64,7 +64,7 @@ TEST(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
   if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
     GTEST_SKIP() << "needs parec, sox, lame";
   TempDir dir;
-  ToneSpec tone;
+  ToneRecipe tone;
   tone.seconds = 2;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
 
@@ -107,7 +107,7 @@ TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
     GTEST_SKIP() << "needs parec, sox, lame";
   TempDir dir;
-  ToneSpec tone;
+  ToneRecipe tone;
   tone.seconds = 4;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();
@@ -157,7 +157,7 @@ TEST(EngineRealSound, PauseAndResumeLoseNothing) {
   if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
     GTEST_SKIP() << "needs parec, sox, lame";
   TempDir dir;
-  ToneSpec tone;
+  ToneRecipe tone;
   tone.seconds = 2;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();

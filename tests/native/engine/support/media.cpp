@@ -33,12 +33,12 @@ bool HaveTool(const std::string& name) {
   return Run("command -v " + name + " >/dev/null 2>&1") == 0;
 }
 
-bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::string& mp3Path) {
+bool MakeTone(const ToneRecipe& recipe, const std::string& wavPath, const std::string& mp3Path) {
   char synth[256];
   std::snprintf(synth, sizeof synth, "sox -q -n -r %d -c %d -b 16 '%s' synth %.3f sine %d vol 0.5",
-                spec.rate, spec.channels, wavPath.c_str(), spec.seconds, spec.frequency);
+                recipe.rate, recipe.channels, wavPath.c_str(), recipe.seconds, recipe.frequency);
   if (Run(synth) != 0) return false;
-  return Run(spec.encoder + " --quiet " + spec.lameOptions + " '" + wavPath + "' '" + mp3Path +
+  return Run(recipe.encoder + " --quiet " + recipe.lameOptions + " '" + wavPath + "' '" + mp3Path +
              "' >/dev/null 2>&1") == 0;
 }
 

@@ -30,7 +30,7 @@ bool HaveTool(const std::string& name);
 
 // A sine tone encoded by lame (layer III) or twolame (layer II). lameOptions are passed to the
 // encoder as they stand (e.g. "-b 128", "-V 2").
-struct ToneSpec {
+struct ToneRecipe {
   int rate = 44100;
   int channels = 2;
   double seconds = 3.0;
@@ -39,7 +39,7 @@ struct ToneSpec {
   std::string encoder = "lame";
 };
 // Returns false when sox or the encoder failed.
-bool MakeTone(const ToneSpec& spec, const std::string& wavPath, const std::string& mp3Path);
+bool MakeTone(const ToneRecipe& recipe, const std::string& wavPath, const std::string& mp3Path);
 
 // The reference: `mpg123 -w` with unlimited resynchronisation, like the engine.
 WavData ReferenceDecode(const std::string& mp3Path, const std::string& wavPath);
