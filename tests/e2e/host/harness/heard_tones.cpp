@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
 constexpr double kShortestTone = 0.1;
+constexpr double kLongestGlitch = 0.006;  // one analysis window of silence at most
 
 bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
@@ -57,10 +58,11 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
   for (HeardTone& tone : tones) {
     tone.frequency = FrequencyByZeroCrossings(recording, {tone.start, tone.end});
   }
-  // Pieces that touch and share a pitch were one tone with a glitch in it (a dropped buffer
-  // reads as a brief odd pitch): one tone again.
+  // Pieces that share a pitch and touch (a dropped buffer under load reads as a brief odd pitch)
+  // were one tone with a glitch in it: one tone again.  A restart of the same file always leaves
+  // a real silence, since it waits for a timer tick.
   for (size_t i = 1; i < tones.size();) {
-    if (tones[i].start <= tones[i - 1].end &&
+    if (tones[i].start - tones[i - 1].end < kLongestGlitch &&
         Near(tones[i].frequency, tones[i - 1].frequency, 0.03)) {
       tones[i - 1].end = tones[i].end;
       tones[i - 1].frequency =

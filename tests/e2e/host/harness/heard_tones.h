@@ -18,7 +18,8 @@ struct HeardTone {
   double Duration() const { return end - start; }
 };
 
-// Silences of 10 ms and more separate tones; so do pitch changes of more than 10%.
+// Silences of 10 ms and more separate tones; so do pitch changes of more than 10%, unless the
+// odd pitch is a glitch of under 0.1 s inside one tone.
 std::vector<HeardTone> HeardTones(const Recording& recording);
 
 // The silences between consecutive tones, in seconds.
