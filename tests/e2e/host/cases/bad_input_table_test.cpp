@@ -164,24 +164,24 @@ const BadInput kCases[] = {
        return Prepared{deskjet, true};
      },
      {{kTonePitch, 880, kTonePitch}, ""}},
-    {"FileDeletedWhilePlaying",
-     [](auto& files, auto&) {
-       MakeToneMp3(files / "going.mp3", kTonePitch, 1.5);
-       return Prepared{files / "going.mp3"};
-     },
-     {{kTonePitch}, "", 1.4},
-     [](const Prepared& prepared) { fs::remove(prepared.file); }},
-    {"FileWithoutReadPermission",
-     [](auto& files, auto&) {
-       Prepared prepared = ToneNamed(files, "locked.mp3");
-       fs::permissions(prepared.file, fs::perms::none);
-       return prepared;
-     },
-     {{}, "Input stream failure."},
-     {},
-     {},
-     false,
-     [] { return geteuid() == 0 ? std::string("root reads a file without permissions") : ""; }},
+    {.name = "FileDeletedWhilePlaying",
+     .prepare =
+         [](auto& files, auto&) {
+           MakeToneMp3(files / "going.mp3", kTonePitch, 1.5);
+           return Prepared{files / "going.mp3"};
+         },
+     .expected = {{kTonePitch}, "", 1.4},
+     .whilePlaying = [](const Prepared& prepared) { fs::remove(prepared.file); }},
+    {.name = "FileWithoutReadPermission",
+     .prepare =
+         [](auto& files, auto&) {
+           Prepared prepared = ToneNamed(files, "locked.mp3");
+           fs::permissions(prepared.file, fs::perms::none);
+           return prepared;
+         },
+     .expected = {{}, "Input stream failure."},
+     .cannotRun =
+         [] { return geteuid() == 0 ? std::string("root reads a file without permissions") : ""; }},
     {"FileInUseByAnotherProgram",
      [](auto& files, auto&) {
        Prepared prepared = ToneNamed(files, "busy.mp3");
@@ -189,65 +189,62 @@ const BadInput kCases[] = {
        return prepared;
      },
      {{}, "Input stream failure."}},
-    {"FolderOf2000Files",
-     [](auto& files, auto& deskjet) {
-       MakeToneMp3(files / "one.mp3", kTonePitch, 1.0);
-       char name[32];
-       for (int i = 0; i < 2000; ++i) {
-         std::snprintf(name, sizeof name, "track %04d.mp3", i);
-         fs::copy_file(files / "one.mp3", deskjet / name);
-       }
-       return Prepared{deskjet, true};
-     },
-     {{kTonePitch}, ""},
-     {},
-     {},
-     true},
-    {"FolderVanishingBetweenTheChoiceAndTheScan",
-     [](auto&, auto& deskjet) {
-       fs::create_directories(deskjet / "gone");
-       MakeToneMp3(deskjet / "gone" / "a.mp3", kTonePitch, 1.0);
-       return Prepared{deskjet / "gone", true, 1};
-     },
-     {{}, "Cannot open the folder C:\\deskjet\\gone."},
-     {},
-     [](const Prepared& prepared) { fs::remove_all(prepared.file); }},
+    {.name = "FolderOf2000Files",
+     .prepare =
+         [](auto& files, auto& deskjet) {
+           MakeToneMp3(files / "one.mp3", kTonePitch, 1.0);
+           char name[32];
+           for (int i = 0; i < 2000; ++i) {
+             std::snprintf(name, sizeof name, "track %04d.mp3", i);
+             fs::copy_file(files / "one.mp3", deskjet / name);
+           }
+           return Prepared{deskjet, true};
+         },
+     .expected = {{kTonePitch}, ""},
+     .measureFreeze = true},
+    {.name = "FolderVanishingBetweenTheChoiceAndTheScan",
+     .prepare =
+         [](auto&, auto& deskjet) {
+           fs::create_directories(deskjet / "gone");
+           MakeToneMp3(deskjet / "gone" / "a.mp3", kTonePitch, 1.0);
+           return Prepared{deskjet / "gone", true, 1};
+         },
+     .expected = {{}, "Cannot open the folder C:\\deskjet\\gone."},
+     .beforeConfirm = [](const Prepared& prepared) { fs::remove_all(prepared.file); }},
     // Known fault, not yet mended: see its reason.
-    {"FolderPathLongerThanMaxPath",
-     [](auto&, auto& deskjet) {
-       fs::path deep = deskjet / std::string(150, 'd') / std::string(120, 'e');
-       fs::create_directories(deep);
-       MakeToneMp3(deep / "a.mp3", kTonePitch, 1.0);
-       return Prepared{deep, true, 2};
-     },
-     {{kTonePitch}, ""},
-     {},
-     {},
-     false,
-     [] {
-       return KnownFault(
-           "a folder path over MAX_PATH comes back cut short from the folder browser, and the "
-           "scan then reports a folder that does not exist");
-     }},
+    {.name = "FolderPathLongerThanMaxPath",
+     .prepare =
+         [](auto&, auto& deskjet) {
+           fs::path deep = deskjet / std::string(150, 'd') / std::string(120, 'e');
+           fs::create_directories(deep);
+           MakeToneMp3(deep / "a.mp3", kTonePitch, 1.0);
+           return Prepared{deep, true, 2};
+         },
+     .expected = {{kTonePitch}, ""},
+     .cannotRun =
+         [] {
+           return KnownFault(
+               "a folder path over MAX_PATH comes back cut short from the folder browser, and the "
+               "scan then reports a folder that does not exist");
+         }},
     {"NameOf250Characters",
      [](auto& files, auto&) { return ToneNamed(files, std::string(246, 'n') + ".mp3"); },
      {{kTonePitch}, ""}},
     // Known fault, not yet mended: Wine's open dialog copies the chosen path into a MAX_PATH
     // buffer on its stack, so a full path of more than 259 characters crashes the program inside
     // GetOpenFileNameW.  Kept here, skipped, so that the case runs once the dialog is guarded.
-    {"FullPathLongerThanMaxPath",
-     [](auto& files, auto&) {
-       fs::path deep = files / std::string(120, 'd') / std::string(60, 'e');
-       fs::create_directories(deep);
-       return ToneNamed(deep, std::string(96, 'n') + ".mp3");
-     },
-     {{kTonePitch}, ""},
-     {},
-     {},
-     false,
-     [] {
-       return KnownFault("a path over MAX_PATH crashes the program inside Wine's open dialog");
-     }},
+    {.name = "FullPathLongerThanMaxPath",
+     .prepare =
+         [](auto& files, auto&) {
+           fs::path deep = files / std::string(120, 'd') / std::string(60, 'e');
+           fs::create_directories(deep);
+           return ToneNamed(deep, std::string(96, 'n') + ".mp3");
+         },
+     .expected = {{kTonePitch}, ""},
+     .cannotRun =
+         [] {
+           return KnownFault("a path over MAX_PATH crashes the program inside Wine's open dialog");
+         }},
     {"CyrillicName",
      [](auto& files, auto&) { return ToneNamed(files, "Щелкунчик.mp3"); },
      {{kTonePitch}, ""}},
@@ -348,8 +345,11 @@ TEST_P(BadInputSuite, EndsInPlayOrTheErrorBoxAndTheProgramStillAnswers) {
   for (size_t i = 0; i < expected.pitches.size(); ++i) {
     EXPECT_TRUE(SamePitch(tones[i].frequency, expected.pitches[i])) << "tone " << i;
   }
-  if (!expected.pitches.empty()) EXPECT_GE(tones[0].Duration(), expected.minimumSeconds);
-  if (expected.pitches.empty()) EXPECT_TRUE(tones.empty()) << "an undecodable file made sound";
+  if (expected.pitches.empty()) {
+    EXPECT_TRUE(tones.empty()) << "an undecodable file made sound";
+  } else {
+    EXPECT_GE(tones[0].Duration(), expected.minimumSeconds);
+  }
 
   // The program still answers.
   EXPECT_TRUE(program.Twinkles());

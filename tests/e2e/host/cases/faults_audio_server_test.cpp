@@ -36,7 +36,9 @@ class AudioServerFault : public ::testing::Test {
       return !tones.empty() && tones[0].Duration() > 0.5;
     });
     EXPECT_TRUE(heard) << "nothing heard " << when;
-    if (heard) EXPECT_TRUE(SamePitch(tones[0].frequency, 440)) << Describe(tones);
+    if (heard) {
+      EXPECT_TRUE(SamePitch(tones[0].frequency, 440)) << Describe(tones);
+    }
     EXPECT_FALSE(program.CurrentErrorBox()) << "a box is up " << when;
   }
 
