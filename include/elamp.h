@@ -79,8 +79,9 @@ enum {
 
 /* Input modes (ESSetInputMode). */
 enum { ES_INPUT_FILE = 0, ES_INPUT_CALLBACK = 1 };
-/* Output modes (ESSetOutputMode).  FILE writes a WAV file to the output name; the names
- * "/dev/null" and "NUL" select an unpaced null output instead. */
+/* Output modes (ESSetOutputMode).  MMSYSTEM is waveOut on Windows, DIRECTSOUND is DirectSound
+ * there; elsewhere both are the sound server (PulseAudio).  FILE writes a WAV file to the output
+ * name; the names "/dev/null" and "NUL" select an unpaced null output instead. */
 enum { ES_OUTPUT_MMSYSTEM = 0, ES_OUTPUT_FILE = 1, ES_OUTPUT_DIRECTSOUND = 2, ES_OUTPUT_CALLBACK = 3 };
 /* Actions passed to the output-action callback. */
 enum { ES_OUTPUT_ACTION_INIT = 0, ES_OUTPUT_ACTION_DONE = 1 };
@@ -132,6 +133,7 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    Windows, a PulseAudio sink elsewhere; "" the default.
  *  ESSetBuffers(h, count, bytes)  -> the output queue: count 2..64 buffers of 1024..1048576
  *                                    bytes (default 8 x 16384).  waveOut uses them as given;
+ *                                    DirectSound makes one looping buffer of their total;
  *                                    PulseAudio takes their total, within 0.1..1 s, as its queue.
  *  ESSetLimits(h, startMs, endMs) -> ESPlay plays from startMs to endMs; endMs 0 = to the end.
  *                                    Negative values: ES_ERR_NOT_IMPLEMENTED.

@@ -71,5 +71,8 @@ std::unique_ptr<Output> OpenCallbackOutput(const OutputCallbacks& callbacks,
                                            const PcmFormat& format);
 // The system's sound device: waveOut on Windows, PulseAudio elsewhere.
 std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format);
+// DirectSound on Windows; elsewhere the same device as OpenDeviceOutput.
+std::unique_ptr<Output> OpenDirectSoundOutput(const OutputSettings& settings,
+                                              const PcmFormat& format);
 
 }  // namespace elamp

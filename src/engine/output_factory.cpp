@@ -19,8 +19,9 @@ bool IsNullDeviceName(const std::string& name) {
 std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmFormat& format) {
   switch (settings.mode) {
     case ES_OUTPUT_MMSYSTEM:
-    case ES_OUTPUT_DIRECTSOUND:  // the same device path; see OpenDeviceOutput
       return OpenDeviceOutput(settings, format);
+    case ES_OUTPUT_DIRECTSOUND:
+      return OpenDirectSoundOutput(settings, format);
     case ES_OUTPUT_FILE:
       if (IsNullDeviceName(settings.name)) return OpenNullOutput(format);
       return OpenWavFileOutput(settings.name, format);

@@ -152,9 +152,14 @@ class PulseOutput final : public Output {
 
 }  // namespace
 
-// omDirectSound shares this path: Linux has one sound server.
 std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format) {
   return std::make_unique<PulseOutput>(settings, format);
+}
+
+// Linux has one sound server: omDirectSound plays through it as well.
+std::unique_ptr<Output> OpenDirectSoundOutput(const OutputSettings& settings,
+                                              const PcmFormat& format) {
+  return OpenDeviceOutput(settings, format);
 }
 
 }  // namespace elamp

@@ -197,7 +197,6 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-// omDirectSound plays through waveOut as well; see the build notes.
 std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format) {
   return std::make_unique<WaveOutOutput>(settings, format);
 }

@@ -132,15 +132,18 @@ INSTANTIATE_TEST_SUITE_P(Files, WithMedia,
                                            MediaCase{"mono8k.mp3", "mono8k.ref.wav"},
                                            MediaCase{"tön ёлка 松.mp3", "tone.ref.wav"}));
 
-// Through waveOut: the modes, a stop that is at once, and a prompt ESDeInitModule.
-TEST(EngineWin32, WaveOutModesStopAndDeInit) {
+// Through waveOut and DirectSound: the modes, pause, a stop that is at once, and a prompt
+// ESDeInitModule.
+class DeviceOutput : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(DeviceOutput, ModesPauseStopAndDeInit) {
   if (!std::getenv("PINEWINK_NULL_SINK"))
     GTEST_SKIP() << "no sound server: run inside scripts/with-testenv";
   if (!std::getenv("PINEWINK_ENGINE_MEDIA")) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set";
   const EngineApi& e = Engine();
   ESHandle h = e.ESInitModule();
   ASSERT_TRUE(e.ESSetInputName(h, Media("tone.mp3").c_str()));
-  ASSERT_TRUE(e.ESSetOutputMode(h, ES_OUTPUT_MMSYSTEM));
+  ASSERT_TRUE(e.ESSetOutputMode(h, GetParam()));
   ASSERT_TRUE(e.ESOpen(h));
   ASSERT_TRUE(e.ESInitStream(h)) << e.ESLastError(h);
   ASSERT_TRUE(e.ESPlay(h));
@@ -168,6 +171,13 @@ TEST(EngineWin32, WaveOutModesStopAndDeInit) {
   ASSERT_TRUE(e.ESDeInitModule(h));
   EXPECT_LT(MsSince(started), 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DeviceOutput,
+                         ::testing::Values(ES_OUTPUT_MMSYSTEM, ES_OUTPUT_DIRECTSOUND),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return std::string(info.param == ES_OUTPUT_MMSYSTEM ? "waveOut"
+                                                                               : "DirectSound");
+                         });
 
 TEST(EngineWin32, NulIsTheUnpacedNullOutput) {
   if (!std::getenv("PINEWINK_ENGINE_MEDIA")) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set";

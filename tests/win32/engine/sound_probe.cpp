@@ -1,6 +1,6 @@
-// Plays a tone through the engine's waveOut output under Wine, restarting it the moment the mode
-// says 3, and judges a recording of what reached the sound server:
-//   sound_probe play FILE.mp3
+// Plays a tone through the engine's waveOut or DirectSound output under Wine, restarting it the
+// moment the mode says 3, and judges a recording of what reached the sound server:
+//   sound_probe play FILE.mp3 [waveout|directsound]
 //   sound_probe judge RECORDING.raw COUNT SECONDS   (raw s16le, 44.1 kHz, stereo)
 #include <chrono>
 #include <cmath>
@@ -26,14 +26,14 @@ static bool WaitForEnd(const EngineApi& e, ESHandle h) {
   return false;
 }
 
-static int Play(const char* file) {
+static int Play(const char* file, int32_t outputMode) {
   std::string error;
   const EngineApi* e = LoadEngine(ModuleBesideExe(), &error);
   if (!e) return std::printf("probe: %s\n", error.c_str()), 1;
   ESHandle h = e->ESInitModule();
   e->ESSetPriority(h, 15);
   e->ESSetInputName(h, file);
-  e->ESSetOutputMode(h, ES_OUTPUT_MMSYSTEM);
+  e->ESSetOutputMode(h, outputMode);
   if (!e->ESOpen(h)) return std::printf("probe: ESOpen failed, %d\n", e->ESLastError(h)), 1;
   int failures = 0;
   for (int round = 0; round < 2; ++round) {
@@ -70,9 +70,12 @@ static int Judge(const char* path, int count, double seconds) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc == 3 && std::string(argv[1]) == "play") return Play(argv[2]);
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "play") {
+    bool directSound = argc == 4 && std::string(argv[3]) == "directsound";
+    return Play(argv[2], directSound ? ES_OUTPUT_DIRECTSOUND : ES_OUTPUT_MMSYSTEM);
+  }
   if (argc == 5 && std::string(argv[1]) == "judge")
     return Judge(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
-  std::printf("usage: sound_probe play FILE | judge RAW COUNT SECONDS\n");
+  std::printf("usage: sound_probe play FILE [waveout|directsound] | judge RAW COUNT SECONDS\n");
   return 2;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real-sound test of the Windows engine: records the test environment's null sink while the
-# probe (a Windows program, under Wine) plays a tone through waveOut twice, restarting on mode 3,
-# then lets the probe judge the recording. Exits 77 (skipped) outside the test environment.
+# probe (a Windows program, under Wine) plays a tone twice through waveOut or DirectSound,
+# restarting on mode 3, then lets the probe judge the recording. Exits 77 (skipped) outside the
+# test environment.
 set -euo pipefail
-probe=${1:?usage: sound_under_wine.sh PROBE.exe MEDIA}
-media=${2:?usage: sound_under_wine.sh PROBE.exe MEDIA}
+usage="usage: sound_under_wine.sh PROBE.exe MEDIA waveout|directsound"
+probe=${1:?$usage}
+media=${2:?$usage}
+output=${3:?$usage}
 if [ -z "${PINEWINK_NULL_SINK:-}" ]; then
   echo "skipped: PINEWINK_NULL_SINK is not set; run inside scripts/with-testenv"
   exit 77
@@ -23,7 +26,7 @@ for _ in $(seq 500); do
   [ "$(stat -c %s "$work/rec.raw")" -gt 4410 ] && break
   sleep 0.01
 done
-wine "$probe" play "$media/tone.mp3"
+wine "$probe" play "$media/tone.mp3" "$output"
 sleep 0.3
 kill "$parec_pid"
 wait "$parec_pid" 2>/dev/null || true

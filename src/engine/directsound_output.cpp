@@ -1,0 +1,254 @@
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
+// clang-format on
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine_error.h"
+#include "output.h"
+
+namespace elamp {
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+// The devices DirectSound lists, without its "primary driver" entry (the default, no GUID).
+struct DeviceList {
+  std::vector<GUID> guids;
+  std::vector<std::wstring> names;
+};
+
+BOOL CALLBACK AddDevice(LPGUID guid, LPCWSTR description, LPCWSTR, LPVOID context) {
+  auto* list = static_cast<DeviceList*>(context);
+  if (guid) {
+    list->guids.push_back(*guid);
+    list->names.push_back(description ? description : L"");
+  }
+  return TRUE;
+}
+
+// Like waveOut: a device name wins; else 0 is the default and n >= 1 the n-th device.
+bool ChooseDevice(const OutputSettings& settings, GUID* chosen) {
+  if (settings.device.empty() && settings.deviceNumber <= 0) return false;
+  DeviceList list;
+  DirectSoundEnumerateW(AddDevice, &list);
+  if (!settings.device.empty()) {
+    std::wstring wanted = Widen(settings.device);
+    for (size_t i = 0; i < list.names.size(); ++i) {
+      if (_wcsicmp(list.names[i].c_str(), wanted.c_str()) == 0) {
+        *chosen = list.guids[i];
+        return true;
+      }
+    }
+    throw EngineError(ES_ERR_OUTPUT);
+  }
+  size_t index = static_cast<size_t>(settings.deviceNumber - 1);
+  if (index >= list.guids.size()) throw EngineError(ES_ERR_OUTPUT);
+  *chosen = list.guids[index];
+  return true;
+}
+
+// DirectSound with one looping secondary buffer (ESSetBuffers: its size is count x bytes). The
+// thread writes ahead of the play cursor; counting the bytes the cursor has passed tells how
+// much was heard. At the end, silence follows the music until the cursor has passed its last
+// byte, so the loop never replays old sound.
+class DirectSoundOutput final : public Output {
+ public:
+  DirectSoundOutput(const OutputSettings& settings, const PcmFormat& format)
+      : frameBytes_(static_cast<DWORD>(format.FrameBytes())),
+        bytesPerSecond_(static_cast<DWORD>(format.rate) * frameBytes_) {
+    GUID device{};
+    bool named = ChooseDevice(settings, &device);
+    if (FAILED(DirectSoundCreate8(named ? &device : nullptr, &sound_, nullptr)))
+      throw EngineError(ES_ERR_OUTPUT);
+    // Secondary buffers need no window of their own; the desktop stands in for the owner.
+    if (FAILED(sound_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL))) {
+      sound_->Release();
+      throw EngineError(ES_ERR_OUTPUT);
+    }
+    WAVEFORMATEX wfx{};
+    wfx.wFormatTag = WAVE_FORMAT_PCM;
+    wfx.nChannels = static_cast<WORD>(format.channels);
+    wfx.nSamplesPerSec = static_cast<DWORD>(format.rate);
+    wfx.wBitsPerSample = static_cast<WORD>(format.bitsPerSample);
+    wfx.nBlockAlign = static_cast<WORD>(frameBytes_);
+    wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
+    size_ = static_cast<DWORD>(settings.bufferCount) * static_cast<DWORD>(settings.bufferBytes);
+    size_ -= size_ % frameBytes_;
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof desc;
+    // Global focus: the ornament plays while other programs have the focus.
+    desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS;
+    desc.dwBufferBytes = size_;
+    desc.lpwfxFormat = &wfx;
+    if (FAILED(sound_->CreateSoundBuffer(&desc, &buffer_, nullptr))) {
+      sound_->Release();
+      throw EngineError(ES_ERR_OUTPUT);
+    }
+    Silence(0, size_);
+  }
+
+  ~DirectSoundOutput() override {
+    buffer_->Stop();
+    buffer_->Release();
+    sound_->Release();
+  }
+  DirectSoundOutput(const DirectSoundOutput&) = delete;
+  DirectSoundOutput& operator=(const DirectSoundOutput&) = delete;
+
+  size_t Write(const uint8_t* pcm, size_t bytes) override {
+    size_t taken = 0;
+    while (taken < bytes) {
+      UpdatePlayed();
+      DWORD room = Room();
+      if (room == 0) {
+        if (Interrupted()) break;
+        Sleep(10);
+        continue;
+      }
+      DWORD n = static_cast<DWORD>(std::min<size_t>(room, bytes - taken));
+      Put(pcm + taken, n);
+      audioBytes_ = writtenBytes_;
+      taken += n;
+      StartIfStopped();
+    }
+    return taken;
+  }
+
+  bool Drain() override {
+    // The play cursor runs ahead of what is heard by the mixer's own latency, which DirectSound
+    // does not tell; the cursor must pass the music's end by this margin.
+    const int64_t end =
+        audioBytes_ + static_cast<int64_t>(bytesPerSecond_) * kMixerLatencyMs / 1000;
+    StartIfStopped();
+    for (;;) {
+      UpdatePlayed();
+      if (playedBytes_ >= end) break;
+      if (Interrupted()) return false;
+      if (DWORD room = Room()) Put(nullptr, room);  // silence after the music
+      Sleep(5);
+    }
+    buffer_->Stop();
+    playing_ = false;
+    return true;
+  }
+
+  void Discard() override {
+    buffer_->Stop();
+    buffer_->SetCurrentPosition(0);
+    Silence(0, size_);
+    writeOffset_ = lastCursor_ = 0;
+    writtenBytes_ = audioBytes_ = playedBytes_ = 0;
+    playing_ = false;
+  }
+
+  bool Pause() override {
+    buffer_->Stop();  // keeps the cursor where it is
+    return true;
+  }
+
+  void Resume() override {
+    if (playing_) buffer_->Play(0, 0, DSBPLAY_LOOPING);
+  }
+
+  int64_t QueuedFrames() override {
+    UpdatePlayed();
+    return std::max<int64_t>(0, audioBytes_ - playedBytes_) / frameBytes_;
+  }
+
+ private:
+  // A little room is left free so that the write never overtakes the cursor.
+  DWORD Room() const {
+    int64_t used = writtenBytes_ - playedBytes_;
+    int64_t room = static_cast<int64_t>(size_) - used - frameBytes_ * 64;
+    room -= room % frameBytes_;
+    return room > 0 ? static_cast<DWORD>(room) : 0;
+  }
+
+  void UpdatePlayed() {
+    DWORD cursor = 0, writeCursor = 0;
+    if (FAILED(buffer_->GetCurrentPosition(&cursor, &writeCursor)))
+      throw EngineError(ES_ERR_OUTPUT);
+    playedBytes_ += (cursor + size_ - lastCursor_) % size_;
+    lastCursor_ = cursor;
+    if (playedBytes_ > writtenBytes_) {
+      // Starved: the cursor ran past what was written. Go on writing at the cursor.
+      writtenBytes_ = playedBytes_;
+      writeOffset_ = cursor;
+    }
+  }
+
+  // Copies `bytes` (or silence when pcm is null) at the write offset, wrapping at the end.
+  void Put(const uint8_t* pcm, DWORD bytes) {
+    void *first = nullptr, *second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    HRESULT result =
+        buffer_->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
+    if (result == DSERR_BUFFERLOST) {
+      buffer_->Restore();
+      result = buffer_->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
+    }
+    if (FAILED(result)) throw EngineError(ES_ERR_OUTPUT);
+    if (pcm) {
+      std::memcpy(first, pcm, firstBytes);
+      if (second) std::memcpy(second, pcm + firstBytes, secondBytes);
+    } else {
+      std::memset(first, 0, firstBytes);
+      if (second) std::memset(second, 0, secondBytes);
+    }
+    buffer_->Unlock(first, firstBytes, second, secondBytes);
+    writeOffset_ = (writeOffset_ + bytes) % size_;
+    writtenBytes_ += bytes;
+  }
+
+  void Silence(DWORD offset, DWORD bytes) {
+    void *first = nullptr, *second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    if (SUCCEEDED(buffer_->Lock(offset, bytes, &first, &firstBytes, &second, &secondBytes, 0))) {
+      std::memset(first, 0, firstBytes);
+      if (second) std::memset(second, 0, secondBytes);
+      buffer_->Unlock(first, firstBytes, second, secondBytes);
+    }
+  }
+
+  void StartIfStopped() {
+    if (playing_) return;
+    if (FAILED(buffer_->Play(0, 0, DSBPLAY_LOOPING))) throw EngineError(ES_ERR_OUTPUT);
+    playing_ = true;
+  }
+
+  static constexpr int64_t kMixerLatencyMs = 100;
+
+  const DWORD frameBytes_;
+  const DWORD bytesPerSecond_;
+  IDirectSound8* sound_ = nullptr;
+  IDirectSoundBuffer* buffer_ = nullptr;
+  DWORD size_ = 0;
+  DWORD writeOffset_ = 0;     // where the next byte goes in the ring
+  DWORD lastCursor_ = 0;      // the play cursor when last looked at
+  int64_t writtenBytes_ = 0;  // music and silence put into the ring, since the start
+  int64_t audioBytes_ = 0;    // of which music: the end that Drain waits for
+  int64_t playedBytes_ = 0;   // passed by the play cursor
+  bool playing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> OpenDirectSoundOutput(const OutputSettings& settings,
+                                              const PcmFormat& format) {
+  return std::make_unique<DirectSoundOutput>(settings, format);
+}
+
+}  // namespace elamp
