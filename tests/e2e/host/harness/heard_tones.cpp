@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
 constexpr double kShortestTone = 0.1;
+// Within this a pitch is the same tone's: a change beyond it starts another tone.
+constexpr double kSamePitch = 0.10;
 constexpr double kLongestGlitch = 0.006;  // one analysis window of silence at most
 
 bool Near(double a, double b, double tolerance) {
@@ -30,7 +32,7 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
       double pitch = FrequencyByZeroCrossings(recording, {at, until});
       if (current.frequency == 0) {
         current.frequency = pitch;
-      } else if (pitch > 0 && !Near(pitch, current.frequency, 0.10)) {
+      } else if (pitch > 0 && !Near(pitch, current.frequency, kSamePitch)) {
         tones.push_back(current);
         current = {at, at, pitch};
       }
@@ -63,7 +65,7 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
   // a real silence, since it waits for a timer tick.
   for (size_t i = 1; i < tones.size();) {
     if (tones[i].start - tones[i - 1].end < kLongestGlitch &&
-        Near(tones[i].frequency, tones[i - 1].frequency, 0.03)) {
+        Near(tones[i].frequency, tones[i - 1].frequency, kSamePitch)) {
       tones[i - 1].end = tones[i].end;
       tones[i - 1].frequency =
           FrequencyByZeroCrossings(recording, {tones[i - 1].start, tones[i - 1].end});
