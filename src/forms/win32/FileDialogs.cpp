@@ -19,9 +19,9 @@ bool IsExistingFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::wstring> PathOfItem(LPCITEMIDLIST item) {
+std::optional<std::wstring> PathOfItem(const ShellEntries& shell, LPCITEMIDLIST item) {
   std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
-  if (!item || !SHGetPathFromIDListW(item, path.data())) return std::nullopt;
+  if (!item || !shell.pathFromIdList(item, path.data())) return std::nullopt;
   return std::wstring(path.data());
 }
 
@@ -33,9 +33,15 @@ void CentreOnScreen(HWND dialog) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What the folder browser's callback is handed along with each message.
+struct BrowseContext {
+  const ShellEntries& shell;
+  const FolderDialogParams& params;
+};
+
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
   // Only system calls run here, none of which throw: nothing can unwind into the shell.
-  const auto& params = *reinterpret_cast<const FolderDialogParams*>(data);
+  const auto& [shell, params] = *reinterpret_cast<const BrowseContext*>(data);
   switch (message) {
     case BFFM_INITIALIZED:
       CentreOnScreen(dialog);
@@ -46,7 +52,7 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
     case BFFM_SELCHANGED: {
       if (params.fileSystemOnly) {
         const bool fileSystemFolder =
-            PathOfItem(reinterpret_cast<LPCITEMIDLIST>(lParam)).has_value();
+            PathOfItem(shell, reinterpret_cast<LPCITEMIDLIST>(lParam)).has_value();
         SendMessageW(dialog, BFFM_ENABLEOK, 0, fileSystemFolder ? TRUE : FALSE);
       }
       if (params.statusText)
@@ -81,7 +87,8 @@ std::wstring AbsoluteFolder(const std::wstring& folder) {
   return std::wstring(full.data(), written);
 }
 
-std::optional<std::wstring> RunOpenFileDialog(const OpenDialogParams& params) {
+std::optional<std::wstring> RunOpenFileDialog(const ShellEntries& shell,
+                                              const OpenDialogParams& params) {
   const std::wstring filter = DialogFilterFrom(params.filter);
   const std::wstring initialDir = AbsoluteFolder(params.initialDir);
   std::vector<wchar_t> file(kPathBufferChars, L'\0');
@@ -98,11 +105,12 @@ std::optional<std::wstring> RunOpenFileDialog(const OpenDialogParams& params) {
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING;
   if (params.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   if (params.fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;  // cancelled (or the dialog failed)
+  if (!shell.getOpenFileName(&ofn)) return std::nullopt;  // cancelled (or the dialog failed)
   return std::wstring(file.data());
 }
 
-std::optional<std::wstring> RunBrowseForFolder(const FolderDialogParams& params) {
+std::optional<std::wstring> RunBrowseForFolder(const ShellEntries& shell,
+                                               const FolderDialogParams& params) {
   // The display-name buffer is required but never read: after a cancel it holds garbage.
   std::vector<wchar_t> displayName(MAX_PATH + 1, L'\0');
   BROWSEINFOW info{};
@@ -114,12 +122,13 @@ std::optional<std::wstring> RunBrowseForFolder(const FolderDialogParams& params)
   if (params.fileSystemOnly) info.ulFlags |= BIF_RETURNONLYFSDIRS;
   if (params.statusText) info.ulFlags |= BIF_STATUSTEXT;
   info.lpfn = &BrowseCallback;
-  info.lParam = reinterpret_cast<LPARAM>(&params);
+  const BrowseContext context{shell, params};
+  info.lParam = reinterpret_cast<LPARAM>(&context);
 
-  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+  LPITEMIDLIST chosen = shell.browseForFolder(&info);
   if (!chosen) return std::nullopt;
-  std::optional<std::wstring> path = PathOfItem(chosen);
-  CoTaskMemFree(chosen);
+  std::optional<std::wstring> path = PathOfItem(shell, chosen);
+  shell.taskMemFree(chosen);
   return path;
 }
 

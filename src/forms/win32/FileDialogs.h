@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/Backend.h"
+#include "forms/win32/ShellLibraries.h"
 
 namespace forms::win32 {
 
@@ -15,7 +16,10 @@ std::wstring DialogFilterFrom(const std::wstring& filter);
 // A relative start folder (".") made absolute against the current directory; empty stays empty.
 std::wstring AbsoluteFolder(const std::wstring& folder);
 
-std::optional<std::wstring> RunOpenFileDialog(const OpenDialogParams& params);
-std::optional<std::wstring> RunBrowseForFolder(const FolderDialogParams& params);
+// Nothing when the user cancels.  The shell's entries come from the caller, who has them ready.
+std::optional<std::wstring> RunOpenFileDialog(const ShellEntries& shell,
+                                              const OpenDialogParams& params);
+std::optional<std::wstring> RunBrowseForFolder(const ShellEntries& shell,
+                                               const FolderDialogParams& params);
 
 }  // namespace forms::win32

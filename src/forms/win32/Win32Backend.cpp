@@ -1,5 +1,7 @@
 #include "forms/win32/Win32Backend.h"
 
+#include <stdexcept>
+
 #include "forms/win32/Colors.h"
 #include "forms/win32/DirectoryListing.h"
 #include "forms/win32/FileDialogs.h"
@@ -20,15 +22,12 @@ HWND HwndOf(WindowPeer* peer) {
 }  // namespace
 
 Win32Backend::Win32Backend() {
-  // S_FALSE (already initialised on this thread) must be balanced too; a thread in the other
-  // apartment model cannot be changed and is left alone.
-  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
   helper_ = std::make_unique<HelperWindow>();
 }
 
+// The helper window goes first, then (with shell_) the thread's OLE initialisation, if any.
 Win32Backend::~Win32Backend() {
   helper_.reset();
-  if (oleInitialized_) OleUninitialize();
 }
 
 void Win32Backend::SetExceptionHandler(ExceptionHandler handler) {
@@ -67,11 +66,11 @@ void Win32Backend::ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
 }
 
 std::optional<std::wstring> Win32Backend::RunOpenDialog(const OpenDialogParams& params) {
-  return RunOpenFileDialog(params);
+  return RunOpenFileDialog(shell_.Entries(), params);
 }
 
 std::optional<std::wstring> Win32Backend::RunFolderDialog(const FolderDialogParams& params) {
-  return RunBrowseForFolder(params);
+  return RunBrowseForFolder(shell_.Entries(), params);
 }
 
 std::optional<int> Win32Backend::TrackPopupMenu(WindowPeer* owner,
@@ -108,7 +107,13 @@ void Win32Backend::DrawFocusRectOnScreen(const Rect& r) {
 }
 
 void Win32Backend::ShellOpen(const std::wstring& target) {
-  ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The result is not reported, and a shell that cannot be loaded is one more way for the
+  // address not to open.
+  try {
+    shell_.Entries().shellExecute(nullptr, L"open", target.c_str(), nullptr, nullptr,
+                                  SW_SHOWNORMAL);
+  } catch (const std::runtime_error&) {
+  }
 }
 
 std::optional<std::vector<uint8_t>> Win32Backend::LoadBitmapResource(const std::wstring& name) {

@@ -6,6 +6,7 @@
 
 #include "forms/Backend.h"
 #include "forms/win32/ExceptionShield.h"
+#include "forms/win32/ShellLibraries.h"
 
 namespace forms::win32 {
 
@@ -13,7 +14,9 @@ class HelperWindow;
 
 class Win32Backend : public Backend {
  public:
-  Win32Backend();  // initialises OLE on the thread (the shell's dialogs need it)
+  // Creates the backend's hidden window.  The shell's libraries and OLE are taken on by the
+  // first dialog or shell call, on the GUI thread, not here: the window must appear quickly.
+  Win32Backend();
   ~Win32Backend() override;
   Win32Backend(const Win32Backend&) = delete;
   Win32Backend& operator=(const Win32Backend&) = delete;
@@ -49,7 +52,7 @@ class Win32Backend : public Backend {
                                                            const std::wstring& mask) override;
 
  private:
-  bool oleInitialized_ = false;
+  ShellLibraries shell_;
   std::unique_ptr<HelperWindow> helper_;
 };
 
