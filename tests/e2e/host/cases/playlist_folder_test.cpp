@@ -194,9 +194,16 @@ TEST_F(FolderPlaylist, BrokenEntryBetweenTwoGoodOnesIsReportedOnceAndSkipped) {
   Pinewink program(driver_);
 
   program.ChooseFolder();
-  std::vector<std::string> boxes;
+  // The box is modal, but the playlist's ticks go on inside its loop: c is heard while it is up.
+  ErrorBox first = program.WaitForErrorBox();
+  std::vector<std::string> boxes = {first.text};
   std::vector<HeardTone> tones;
-  // The box is modal, but the playlist's ticks go on inside it: c follows while it is up.
+  bool nextHeardUnderTheBox = WaitUntil([&] {
+    tones = HeardTones(recorder.SoFar());
+    return tones.size() >= 2 && tones[1].Duration() > 0.3;
+  });
+  EXPECT_TRUE(nextHeardUnderTheBox) << "the playlist stalled while the box was up";
+  program.Dismiss(first);
   WaitUntil([&] {
     if (std::optional<ErrorBox> box = program.CurrentErrorBox()) {
       boxes.push_back(box->text);
@@ -212,7 +219,6 @@ TEST_F(FolderPlaylist, BrokenEntryBetweenTwoGoodOnesIsReportedOnceAndSkipped) {
   EXPECT_TRUE(SamePitch(tones[0].frequency, 440));
   EXPECT_TRUE(SamePitch(tones[1].frequency, 880)) << "the entry after the broken one";
   EXPECT_TRUE(SamePitch(tones[2].frequency, 440)) << "the list starts again";
-  ASSERT_FALSE(boxes.empty()) << "the broken entry was not reported";
   EXPECT_EQ(boxes[0], "Input stream failure.");
   EXPECT_LE(boxes.size(), 2u) << "reported more than once a round";
 }
