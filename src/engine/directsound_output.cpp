@@ -1,9 +1,3 @@
-// clang-format off
-#include <windows.h>
-#include <mmsystem.h>
-#include <dsound.h>
-// clang-format on
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +5,7 @@
 
 #include "engine_error.h"
 #include "output.h"
+#include "windows_audio_api.h"
 
 namespace elamp {
 namespace {
@@ -43,7 +38,7 @@ BOOL CALLBACK AddDevice(LPGUID guid, LPCWSTR description, LPCWSTR, LPVOID contex
 bool ChooseDevice(const OutputSettings& settings, GUID* chosen) {
   if (settings.device.empty() && settings.deviceNumber <= 0) return false;
   DeviceList list;
-  DirectSoundEnumerateW(AddDevice, &list);
+  DirectSoundLibrary().enumerate(AddDevice, &list);
   if (!settings.device.empty()) {
     std::wstring wanted = Widen(settings.device);
     for (size_t i = 0; i < list.names.size(); ++i) {
@@ -71,7 +66,7 @@ class DirectSoundOutput final : public Output {
         bytesPerSecond_(static_cast<DWORD>(format.rate) * frameBytes_) {
     GUID device{};
     bool named = ChooseDevice(settings, &device);
-    if (FAILED(DirectSoundCreate8(named ? &device : nullptr, &sound_, nullptr)))
+    if (FAILED(DirectSoundLibrary().create(named ? &device : nullptr, &sound_, nullptr)))
       throw EngineError(ES_ERR_OUTPUT);
     // Secondary buffers need no window of their own; the desktop stands in for the owner.
     if (FAILED(sound_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL))) {

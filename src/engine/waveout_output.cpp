@@ -1,15 +1,10 @@
-// windows.h first: mmsystem.h builds on its types.
-// clang-format off
-#include <windows.h>
-#include <mmsystem.h>
-// clang-format on
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine_error.h"
 #include "output.h"
+#include "windows_audio_api.h"
 
 namespace elamp {
 namespace {
@@ -25,13 +20,13 @@ std::wstring Widen(const std::string& utf8) {
 
 // Device 0 is the system's choice (the wave mapper), n >= 1 the n-th waveOut device; a device
 // name, when given, wins over the number.
-UINT ChooseDevice(const OutputSettings& settings) {
+UINT ChooseDevice(const WaveOutApi& waveOut, const OutputSettings& settings) {
   if (!settings.device.empty()) {
     std::wstring wanted = Widen(settings.device);
-    UINT count = waveOutGetNumDevs();
+    UINT count = waveOut.getNumDevs();
     for (UINT id = 0; id < count; ++id) {
       WAVEOUTCAPSW caps{};
-      if (waveOutGetDevCapsW(id, &caps, sizeof caps) == MMSYSERR_NOERROR &&
+      if (waveOut.getDevCaps(id, &caps, sizeof caps) == MMSYSERR_NOERROR &&
           _wcsicmp(caps.szPname, wanted.c_str()) == 0)
         return id;
     }
@@ -45,7 +40,8 @@ UINT ChooseDevice(const OutputSettings& settings) {
 // an event whenever it finishes a block, so waiting for room never polls blindly.
 class WaveOutOutput final : public Output {
  public:
-  WaveOutOutput(const OutputSettings& settings, const PcmFormat& format) : format_(format) {
+  WaveOutOutput(const OutputSettings& settings, const PcmFormat& format)
+      : waveOut_(WaveOutLibrary()), format_(format) {
     event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!event_) throw EngineError(ES_ERR_RESOURCES);
     WAVEFORMATEX wfx{};
@@ -57,13 +53,13 @@ class WaveOutOutput final : public Output {
     wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
     UINT device = 0;
     try {
-      device = ChooseDevice(settings);
+      device = ChooseDevice(waveOut_, settings);
     } catch (...) {
       CloseHandle(event_);
       throw;
     }
-    if (waveOutOpen(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT) !=
-        MMSYSERR_NOERROR) {
+    if (waveOut_.open(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_), 0,
+                      CALLBACK_EVENT) != MMSYSERR_NOERROR) {
       CloseHandle(event_);
       throw EngineError(ES_ERR_OUTPUT);
     }
@@ -74,7 +70,7 @@ class WaveOutOutput final : public Output {
       block.data.resize(blockBytes);
       block.header.lpData = block.data.data();
       block.header.dwBufferLength = static_cast<DWORD>(blockBytes);
-      if (waveOutPrepareHeader(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
+      if (waveOut_.prepareHeader(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
         Release();
         throw EngineError(ES_ERR_OUTPUT);
       }
@@ -124,18 +120,18 @@ class WaveOutOutput final : public Output {
   }
 
   void Discard() override {
-    waveOutReset(wave_);  // marks every queued block done and rewinds the position to 0
+    waveOut_.reset(wave_);  // marks every queued block done and rewinds the position to 0
     for (Block& block : blocks_) block.queued = false;
     fill_ = 0;
     submittedFrames_ = 0;
   }
 
   bool Pause() override {
-    waveOutPause(wave_);
+    waveOut_.pause(wave_);
     return true;
   }
 
-  void Resume() override { waveOutRestart(wave_); }
+  void Resume() override { waveOut_.restart(wave_); }
 
   int64_t QueuedFrames() override {
     int64_t written = submittedFrames_ + static_cast<int64_t>(fill_) / format_.FrameBytes();
@@ -161,7 +157,7 @@ class WaveOutOutput final : public Output {
     Block& block = blocks_[current_];
     block.header.dwBufferLength = static_cast<DWORD>(fill_);
     block.header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    if (waveOutWrite(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
+    if (waveOut_.write(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
       throw EngineError(ES_ERR_OUTPUT);
     block.queued = true;
     submittedFrames_ += static_cast<int64_t>(fill_) / format_.FrameBytes();
@@ -172,20 +168,21 @@ class WaveOutOutput final : public Output {
   int64_t PlayedFrames() {
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(wave_, &time, sizeof time) != MMSYSERR_NOERROR) return 0;
+    if (waveOut_.getPosition(wave_, &time, sizeof time) != MMSYSERR_NOERROR) return 0;
     if (time.wType == TIME_BYTES) return time.u.cb / format_.FrameBytes();
     return time.u.sample;
   }
 
   void Release() {
-    waveOutReset(wave_);
+    waveOut_.reset(wave_);
     for (Block& block : blocks_)
       if (block.header.dwFlags & WHDR_PREPARED)
-        waveOutUnprepareHeader(wave_, &block.header, sizeof block.header);
-    waveOutClose(wave_);
+        waveOut_.unprepareHeader(wave_, &block.header, sizeof block.header);
+    waveOut_.close(wave_);
     CloseHandle(event_);
   }
 
+  const WaveOutApi& waveOut_;
   PcmFormat format_;
   HANDLE event_ = nullptr;
   HWAVEOUT wave_ = nullptr;

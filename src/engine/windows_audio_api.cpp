@@ -1,0 +1,62 @@
+#include "windows_audio_api.h"
+
+#include <mutex>
+
+#include "engine_error.h"
+
+namespace elamp {
+namespace {
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+  // No "cannot find" box from the system: the output reports the failure as its error code.
+  DWORD previousMode = 0;
+  const BOOL modeSet =
+      SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+  HMODULE library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (modeSet) SetThreadErrorMode(previousMode, nullptr);
+  return library;
+}
+
+template <typename Entry>
+bool Bind(HMODULE library, Entry& entry, const char* name) {
+  // Through the generic function pointer type, which converts to any other without a warning.
+  entry = reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+  return entry != nullptr;
+}
+
+}  // namespace
+
+const WaveOutApi& WaveOutLibrary() {
+  static WaveOutApi api;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    HMODULE winmm = LoadSystemLibrary(L"winmm.dll");
+    loaded = winmm && Bind(winmm, api.getNumDevs, "waveOutGetNumDevs") &&
+             Bind(winmm, api.getDevCaps, "waveOutGetDevCapsW") &&
+             Bind(winmm, api.open, "waveOutOpen") &&
+             Bind(winmm, api.prepareHeader, "waveOutPrepareHeader") &&
+             Bind(winmm, api.unprepareHeader, "waveOutUnprepareHeader") &&
+             Bind(winmm, api.write, "waveOutWrite") && Bind(winmm, api.reset, "waveOutReset") &&
+             Bind(winmm, api.pause, "waveOutPause") && Bind(winmm, api.restart, "waveOutRestart") &&
+             Bind(winmm, api.getPosition, "waveOutGetPosition") &&
+             Bind(winmm, api.close, "waveOutClose");
+  });
+  if (!loaded) throw EngineError(ES_ERR_OUTPUT);
+  return api;
+}
+
+const DirectSoundApi& DirectSoundLibrary() {
+  static DirectSoundApi api;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    HMODULE dsound = LoadSystemLibrary(L"dsound.dll");
+    loaded = dsound && Bind(dsound, api.enumerate, "DirectSoundEnumerateW") &&
+             Bind(dsound, api.create, "DirectSoundCreate8");
+  });
+  if (!loaded) throw EngineError(ES_ERR_OUTPUT);
+  return api;
+}
+
+}  // namespace elamp
