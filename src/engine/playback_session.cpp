@@ -114,7 +114,9 @@ void PlaybackSession::Play() {
       size_t taken = output_.Write(chunk_ + chunkSent_, piece);
       chunkSent_ += taken;
       writtenTo_ += static_cast<int64_t>(taken) / decoder_.Format().FrameBytes();
-      PublishPosition();
+      // Asking a device how much it still holds costs a call into it: once in a while is enough.
+      unpublishedBytes_ += taken;
+      if (unpublishedBytes_ >= kPieceBytes) PublishPosition();
       continue;
     }
     if (!output_.Drain()) continue;  // interrupted: a request waits
@@ -179,6 +181,7 @@ void PlaybackSession::ApplyVolume(int32_t volume, size_t bytes) {
 }
 
 void PlaybackSession::PublishPosition() {
+  unpublishedBytes_ = 0;
   if (seekPending_.load()) return;
   position_.store(writtenTo_ - output_.QueuedFrames());
 }

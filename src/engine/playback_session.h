@@ -90,8 +90,9 @@ class PlaybackSession {
   const uint8_t* chunk_ = nullptr;  // the decoder's frame, or volumeScaled_
   std::vector<uint8_t> volumeScaled_;
   size_t chunkBytes_ = 0, chunkSent_ = 0;
-  int64_t decodedTo_ = 0;  // frame after the last decoded one
-  int64_t writtenTo_ = 0;  // frame after the last one handed to the output
+  size_t unpublishedBytes_ = 0;  // written since the position was last published
+  int64_t decodedTo_ = 0;        // frame after the last decoded one
+  int64_t writtenTo_ = 0;        // frame after the last one handed to the output
   bool atEnd_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "engine_error.h"
 #include "output.h"
@@ -69,7 +70,7 @@ class PulseOutput final : public Output {
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = 50 * bytesPerMs;
     attr.fragsize = static_cast<uint32_t>(-1);
-    pieceBytes_ = std::max<size_t>(static_cast<size_t>(20 * bytesPerMs), 1024);
+    pieceBytes_ = std::max<size_t>(static_cast<size_t>(40 * bytesPerMs), 1024);
     pieceBytes_ -= pieceBytes_ % static_cast<size_t>(format.FrameBytes());
 
     int error = 0;
@@ -83,19 +84,21 @@ class PulseOutput final : public Output {
   PulseOutput& operator=(const PulseOutput&) = delete;
 
   size_t Write(const uint8_t* pcm, size_t bytes) override {
-    // Small pieces, each written when the server has room for it, keep an interrupt prompt.
+    // Each call into the server's client library wakes its thread, so the PCM is gathered into
+    // pieces of some tens of milliseconds; a piece is written when the server has room for it,
+    // which keeps an interrupt prompt.
     size_t taken = 0;
     while (taken < bytes && !Interrupted()) {
-      size_t piece = std::min(pieceBytes_, bytes - taken);
-      int error = 0;
-      if (pa_->write(stream_, pcm + taken, piece, &error) < 0) throw EngineError(ES_ERR_OUTPUT);
-      taken += piece;
-      writtenFrames_ += static_cast<int64_t>(piece) / format_.FrameBytes();
+      size_t n = std::min(pieceBytes_ - staged_.size(), bytes - taken);
+      staged_.insert(staged_.end(), pcm + taken, pcm + taken + n);
+      taken += n;
+      if (staged_.size() == pieceBytes_) SendStaged();
     }
     return taken;
   }
 
   bool Drain() override {
+    SendStaged();
     // Wait until the queue is nearly played, checking for an interrupt; then the blocking drain
     // has only a few milliseconds left to wait. A stream shorter than the server's start
     // threshold never starts by itself, which shows as a latency that does not fall; the drain
@@ -119,6 +122,7 @@ class PulseOutput final : public Output {
   }
 
   void Discard() override {
+    staged_.clear();
     int error = 0;
     pa_->flush(stream_, &error);
     writtenFrames_ = 0;
@@ -133,7 +137,8 @@ class PulseOutput final : public Output {
 
   int64_t QueuedFrames() override {
     int64_t queued = static_cast<int64_t>(LatencyUsec()) * format_.rate / 1000000;
-    return std::min(queued, writtenFrames_);
+    return std::min(queued, writtenFrames_) +
+           static_cast<int64_t>(staged_.size()) / format_.FrameBytes();
   }
 
  private:
@@ -147,7 +152,17 @@ class PulseOutput final : public Output {
   PcmFormat format_;
   pa_simple* stream_ = nullptr;
   size_t pieceBytes_ = 4096;
-  int64_t writtenFrames_ = 0;  // since the last flush or drain
+  int64_t writtenFrames_ = 0;    // sent since the last flush or drain
+  std::vector<uint8_t> staged_;  // taken, not yet sent
+
+  void SendStaged() {
+    if (staged_.empty()) return;
+    int error = 0;
+    if (pa_->write(stream_, staged_.data(), staged_.size(), &error) < 0)
+      throw EngineError(ES_ERR_OUTPUT);
+    writtenFrames_ += static_cast<int64_t>(staged_.size()) / format_.FrameBytes();
+    staged_.clear();
+  }
 };
 
 }  // namespace
