@@ -93,12 +93,6 @@ class CaptureScope {
   HWND window_;
 };
 
-UniqueIcon LoadIconResource(const std::wstring& name, int widthMetric, int heightMetric) {
-  return UniqueIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
-                                                  IMAGE_ICON, GetSystemMetrics(widthMetric),
-                                                  GetSystemMetrics(heightMetric), 0)));
-}
-
 }  // namespace
 
 Win32Window::Win32Window(const WindowParams& params, WindowListener& listener)
@@ -115,27 +109,19 @@ Win32Window::Win32Window(const WindowParams& params, WindowListener& listener)
   if (params.kind != WindowKind::Application && params.owner)
     owner = reinterpret_cast<HWND>(params.owner->Handle());
 
-  const wchar_t* windowClass = WindowClassFor(params.kind, params.doubleClicks, &WindowProc);
+  const wchar_t* windowClass =
+      WindowClassFor(params.kind, params.doubleClicks, params.iconResource, &WindowProc);
   // WM_NCCREATE stores this object with the window and sets hwnd_.
   CreateWindowExW(style.exStyle, windowClass, params.caption.c_str(), style.style, bounds.left,
                   bounds.top, bounds.Width(), bounds.Height(), owner, nullptr,
                   GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create window");
-  if (!params.iconResource.empty()) LoadIcons(params.iconResource);
 }
 
 Win32Window::~Win32Window() {
   *alive_ = false;
   detached_ = true;
   if (hwnd_) DestroyWindow(hwnd_);
-}
-
-void Win32Window::LoadIcons(const std::wstring& resource) {
-  bigIcon_ = LoadIconResource(resource, SM_CXICON, SM_CYICON);
-  smallIcon_ = LoadIconResource(resource, SM_CXSMICON, SM_CYSMICON);
-  if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
-  if (smallIcon_)
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }
 
 void Win32Window::SetCaption(const std::wstring& text) {
@@ -338,6 +324,12 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEACTIVATE:
       if (params_.kind == WindowKind::Tool) return MA_NOACTIVATE;
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_GETICON:
+      // The window's icons are its class's (see WindowClassFor): whoever asks the window for
+      // them gets those, unless someone gave the window icons of its own.
+      if (const LRESULT own = DefWindowProcW(hwnd, message, wParam, lParam)) return own;
+      return static_cast<LRESULT>(
+          GetClassLongPtrW(hwnd, wParam == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         SetCursorArrow();

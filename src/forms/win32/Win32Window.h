@@ -51,13 +51,11 @@ class Win32Window : public WindowPeer {
   void OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
   void OnKey(WPARAM virtualKey);
   Point ScreenPointOf(LPARAM lParam) const;
-  void LoadIcons(const std::wstring& resource);
 
   WindowParams params_;
   WindowListener& listener_;
   HWND hwnd_ = nullptr;
-  UniqueIcon bigIcon_, smallIcon_;  // outlive the window, which only borrows them
-  bool detached_ = false;           // set while being destroyed: no more events to the listener
+  bool detached_ = false;  // set while being destroyed: no more events to the listener
   // Cleared by the destructor, so that a nested loop running on this window's behalf (the drag)
   // can tell that its window went away under it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
