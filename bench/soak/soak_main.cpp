@@ -18,6 +18,7 @@
 #include "harness/environment.h"
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
+#include "harness/screenshot.h"
 #include "harness/sink_recorder.h"
 #include "harness/wine_paths.h"
 #include "process_census.h"
@@ -101,6 +102,20 @@ class RawTail {
   std::size_t offset_ = 0;
 };
 
+// What a stuck program shows: an error box if one is up, its windows, and the screen.
+void ReportStall(e2e::Pinewink& pinewink, e2e::Driver& driver, const fs::path& work) {
+  if (std::optional<e2e::ErrorBox> box = pinewink.CurrentErrorBox()) {
+    std::cout << "soak: error box up: \"" << box->text << "\"\n";
+  }
+  for (const e2e::WindowSummary& window : driver.Windows(pinewink.App().WindowsPid())) {
+    std::cout << "soak: window " << e2e::HwndText(window.hwnd) << " class=" << window.className
+              << " title=" << window.title << " visible=" << window.visible << "\n";
+  }
+  e2e::TakeScreenshot(work / "stuck.png");
+  std::cout << "soak: screen in " << (work / "stuck.png").string() << ", sink in "
+            << (work / "sink.raw").string() << "\n";
+}
+
 bool Flat(const std::vector<soak::Census>& samples) {
   // The first sample is taken as the playlist starts; growth is judged from the second on, once
   // every code path has run and the allocators hold what they keep.
@@ -166,6 +181,7 @@ int Soak(const Options& options) {
     if (now - lastProgress > kStallLimit) {
       std::cout << "soak: STUCK: no track change for " << kStallLimit.count() << " s after "
                 << changes << " changes\n";
+      ReportStall(pinewink, driver, work);
       return 1;
     }
     if (!pinewink.App().Running()) {
