@@ -39,12 +39,13 @@ TFileListBox::TFileListBox(TComponent* owner) : TControl(owner) {}
 
 void TFileListBox::SetDirectory(const std::wstring& path) {
   Backend& platform = Application->Platform();
-  if (!platform.SetCurrentDir(path)) {
-    throw EInOutError("Cannot open the folder " + ToUtf8(path));
-  }
-  const std::wstring folder = platform.CurrentDir();
+  // The system cannot make a folder deeper than MAX_PATH the current directory, but it can list
+  // it: such a folder is read by its full path and the current directory stays where it was.
+  // The entries are full paths, so they play either way.
+  const bool entered = platform.SetCurrentDir(path);
+  const std::wstring folder = entered ? platform.CurrentDir() : path;
   std::optional<std::vector<DirectoryEntry>> entries = platform.ListDirectory(folder, mask_);
-  if (!entries) throw EInOutError("Cannot read the folder " + ToUtf8(folder));
+  if (!entries) throw EInOutError("Cannot open the folder " + ToUtf8(path));
 
   std::vector<std::wstring> names;
   for (const DirectoryEntry& e : *entries) {

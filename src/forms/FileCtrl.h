@@ -15,8 +15,8 @@ class TFileListBox : public TControl {
 
   void SetMask(const std::wstring& mask) { mask_ = mask; }
   const std::wstring& Mask() const { return mask_; }
-  // Makes the folder the process's current directory and reads it.  Raises EInOutError when the
-  // folder cannot be entered or read; the list is then left as it was.
+  // Makes the folder the process's current directory (where the system allows it) and reads it.
+  // Raises EInOutError when the folder cannot be read; the list is then left as it was.
   void SetDirectory(const std::wstring& path);
   const std::wstring& Directory() const { return directory_; }
 

@@ -19,9 +19,21 @@ bool IsExistingFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The file-system path of a shell item; nothing for a virtual item (the printers, the control
+// panel).  A folder deeper than MAX_PATH keeps its whole path.
 std::optional<std::wstring> PathOfItem(const ShellEntries& shell, LPCITEMIDLIST item) {
+  if (!item) return std::nullopt;
+  if (shell.nameFromIdList) {
+    PWSTR name = nullptr;
+    if (FAILED(shell.nameFromIdList(item, SIGDN_FILESYSPATH, &name)) || !name)
+      return std::nullopt;
+    std::wstring path(name);
+    shell.taskMemFree(name);
+    if (path.empty()) return std::nullopt;
+    return path;
+  }
   std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
-  if (!item || !shell.pathFromIdList(item, path.data())) return std::nullopt;
+  if (!shell.pathFromIdList(item, path.data())) return std::nullopt;
   return std::wstring(path.data());
 }
 

@@ -38,6 +38,13 @@ void Bind(Entry& entry, HMODULE module, const wchar_t* library, const char* name
   entry = reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(found));
 }
 
+// For an entry the backend can do without: left null when the library lacks it.
+template <typename Entry>
+void BindIfThere(Entry& entry, HMODULE module, const char* name) {
+  const FARPROC found = GetProcAddress(module, name);
+  entry = found ? reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(found)) : nullptr;
+}
+
 // Never freed (see the header): a handle that has been taken stays valid for the process.
 LoadedShell LoadShell() {
   HMODULE comdlg32 = LoadSystemLibrary(L"comdlg32.dll");
@@ -47,6 +54,7 @@ LoadedShell LoadShell() {
   Bind(shell.entries.getOpenFileName, comdlg32, L"comdlg32.dll", "GetOpenFileNameW");
   Bind(shell.entries.browseForFolder, shell32, L"shell32.dll", "SHBrowseForFolderW");
   Bind(shell.entries.pathFromIdList, shell32, L"shell32.dll", "SHGetPathFromIDListW");
+  BindIfThere(shell.entries.nameFromIdList, shell32, "SHGetNameFromIDList");
   Bind(shell.entries.shellExecute, shell32, L"shell32.dll", "ShellExecuteW");
   Bind(shell.entries.taskMemFree, ole32, L"ole32.dll", "CoTaskMemFree");
   Bind(shell.oleInitialize, ole32, L"ole32.dll", "OleInitialize");

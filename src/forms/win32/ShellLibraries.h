@@ -24,6 +24,9 @@ struct ShellEntries {
   decltype(&::GetOpenFileNameW) getOpenFileName;
   decltype(&::SHBrowseForFolderW) browseForFolder;
   decltype(&::SHGetPathFromIDListW) pathFromIdList;
+  // The path of any length (SHGetPathFromIDListW stops at MAX_PATH); null where the system
+  // has none, and then pathFromIdList serves.
+  decltype(&::SHGetNameFromIDList) nameFromIdList;
   decltype(&::ShellExecuteW) shellExecute;
   decltype(&::CoTaskMemFree) taskMemFree;
 };
