@@ -62,16 +62,17 @@ class PulseOutput final : public Output {
     const uint32_t bytesPerMs = static_cast<uint32_t>(format.rate * format.FrameBytes() / 1000);
     const uint32_t asked =
         static_cast<uint32_t>(settings.bufferCount) * static_cast<uint32_t>(settings.bufferBytes);
+    pieceBytes_ = std::max<size_t>(static_cast<size_t>(40 * bytesPerMs), 1024);
+    pieceBytes_ -= pieceBytes_ % static_cast<size_t>(format.FrameBytes());
     // The server's queue is as long as the buffers asked for (within reason); it asks for more in
-    // small steps, which bounds how long a write can wait and so how soon a stop is heard.
+    // small steps, which bounds how long a write can wait and so how soon a stop is heard. It
+    // starts playing after one piece, so that even a short track needs no blocking drain.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = std::clamp(asked, 100 * bytesPerMs, 1000 * bytesPerMs);
-    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.prebuf = static_cast<uint32_t>(pieceBytes_);
     attr.minreq = 50 * bytesPerMs;
     attr.fragsize = static_cast<uint32_t>(-1);
-    pieceBytes_ = std::max<size_t>(static_cast<size_t>(40 * bytesPerMs), 1024);
-    pieceBytes_ -= pieceBytes_ % static_cast<size_t>(format.FrameBytes());
 
     int error = 0;
     const char* sink = settings.device.empty() ? nullptr : settings.device.c_str();
@@ -100,9 +101,8 @@ class PulseOutput final : public Output {
   bool Drain() override {
     SendStaged();
     // Wait until the queue is nearly played, checking for an interrupt; then the blocking drain
-    // has only a few milliseconds left to wait. A stream shorter than the server's start
-    // threshold never starts by itself, which shows as a latency that does not fall; the drain
-    // starts it.
+    // has only a few milliseconds left to wait. A stream shorter than one piece never starts by
+    // itself, which shows as a latency that does not fall; the drain starts it.
     using namespace std::chrono_literals;
     uint64_t last = UINT64_MAX;
     int stalled = 0;
@@ -111,7 +111,7 @@ class PulseOutput final : public Output {
       uint64_t latency = LatencyUsec();
       if (latency <= 20000) break;
       stalled = latency >= last ? stalled + 1 : 0;
-      if (stalled >= 20) break;
+      if (stalled >= 5) break;
       last = latency;
       std::this_thread::sleep_for(10ms);
     }

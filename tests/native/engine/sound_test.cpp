@@ -185,3 +185,40 @@ TEST(EngineRealSound, PauseAndResumeLoseNothing) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// Tracks shorter than the device's queue start by themselves and end whole; the end of each is
+// waited for, not cut by the next.
+TEST(EngineRealSound, ShortTracksArriveWhole) {
+  const char* sink = std::getenv("PINEWINK_NULL_SINK");
+  if (!sink || !*sink)
+    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
+  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
+    GTEST_SKIP() << "needs parec, sox, lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 0.3;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(sink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  for (int round = 0; round < 3; ++round) {
+    if (round) {
+      ASSERT_TRUE(e.ESInitStream(h));
+    }
+    ASSERT_TRUE(e.ESPlay(h));
+    ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 5s));
+    std::this_thread::sleep_for(200ms);  // apart in the recording
+  }
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  ASSERT_EQ(tones.size(), 3u) << Describe(tones);
+  for (const ToneSegment& t : tones) EXPECT_NEAR(t.seconds, 0.3, 0.01) << Describe(tones);
+}
+
+}  // namespace
+}  // namespace enginetest
