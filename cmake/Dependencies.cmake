@@ -13,8 +13,14 @@ if(WIN32)
     IMPORTED_IMPLIB ${MINGW_MPG123_PREFIX}/lib/libmpg123.dll.a
     IMPORTED_LOCATION ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll
     INTERFACE_INCLUDE_DIRECTORIES ${MINGW_MPG123_PREFIX}/include)
-  # The engine DLL finds libmpg123 beside itself.
-  file(COPY ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  # The engine DLL finds libmpg123 beside itself.  The copy leaves out the debug information of
+  # mpg123's default build (over a megabyte), which Wine would read at every start of the program.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  execute_process(COMMAND ${CMAKE_STRIP} -o ${CMAKE_BINARY_DIR}/bin/libmpg123-0.dll
+                          ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll RESULT_VARIABLE strip_result)
+  if(NOT strip_result EQUAL 0)
+    file(COPY ${MINGW_MPG123_PREFIX}/bin/libmpg123-0.dll DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  endif()
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET GLOBAL libmpg123)
