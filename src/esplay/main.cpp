@@ -34,11 +34,12 @@ int32_t LengthOrUnknown(TElPlayer& player) {
 }
 
 // Waits for the end of the track; raises when the engine reports a failure on the way. A track
-// that plays in real time is looked at now and then; one decoded to a file or to nothing ends
-// as fast as decoding goes, so it is looked at often.
+// that plays in real time is looked at a few times a second (each look wakes the process); one
+// decoded to a file or to nothing ends as fast as decoding goes, so it is looked at often.
 void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
-  const auto pollEvery =
-      std::chrono::milliseconds(player.OutputMode() == elsounds::omMMSystem ? 50 : 2);
+  const bool realTime =
+      player.OutputMode() == elsounds::omMMSystem || player.OutputMode() == elsounds::omDirectSound;
+  const auto pollEvery = std::chrono::milliseconds(realTime ? 200 : 2);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
