@@ -75,8 +75,13 @@ void Mp3Decoder::OpenStream() {
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels < 1 || channels > 2)
       throw EngineError(ES_ERR_INPUT);
-    format_.rate = static_cast<int32_t>(rate);
-    format_.channels = channels;
+    // The format is fixed at the first opening: other threads read it while a rewind reopens.
+    if (format_.rate == 0) {
+      format_.rate = static_cast<int32_t>(rate);
+      format_.channels = channels;
+    } else if (format_.rate != rate || format_.channels != channels) {
+      throw EngineError(ES_ERR_INPUT);  // the input changed under the stream
+    }
     // Pin the output to the first frame's format, so one output serves the whole stream.
     mpg123_format_none(handle_);
     mpg123_format(handle_, rate, channels, MPG123_ENC_SIGNED_16);
