@@ -172,6 +172,8 @@ class Backend {
   // The screen.
   virtual int SystemMetric(Metric) = 0;
   virtual Point CursorPos() = 0;
+  // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).
+  virtual Point MeasureText(const std::wstring& text, const TFont& font) = 0;
   // DrawFocusRect on the whole screen (XOR: drawing the same rectangle again erases it).
   virtual void DrawFocusRectOnScreen(const Rect&) = 0;
 

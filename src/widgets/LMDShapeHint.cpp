@@ -14,22 +14,6 @@ using forms::Rect;
 
 namespace {
 
-// Until the bubble has been painted once, the text is measured by the same guess a fixed-pitch
-// font gives; the first paint measures it in the real font and corrects the size.
-Point GuessTextExtent(const std::wstring& text, const forms::TFont& font) {
-  int lines = 1, widest = 0, current = 0;
-  for (wchar_t ch : text) {
-    if (ch == L'\n') {
-      ++lines;
-      current = 0;
-    } else if (ch != L'\r') {
-      widest = std::max(widest, ++current);
-    }
-  }
-  const int height = font.Height < 0 ? -font.Height : font.Height;
-  return {widest * 6, lines * (height + 2)};
-}
-
 // The bubble's outline as a region blob, so that only the bubble covers the desktop.
 std::vector<uint8_t> BubbleRegion(const BubbleShape& shape, Point size) {
   imaging::IndexedImage mask(size.x, size.y, {imaging::kWhite, imaging::kBlack});
@@ -101,9 +85,8 @@ class TLMDShapeHint::Impl : public forms::WindowListener {
     StopTimer(restTimer_);
     if (!control_ || control_->Hint().empty()) return;
     text_ = control_->Hint();
-    measured_.reset();
     state_ = State::Showing;
-    Layout(GuessedLines());
+    Layout(WrappedLines());
     window_->Show(false);
     RestartTimer(hideTimer_, owner_.hintHidePause_, [this] { HideEnded(); });
   }
@@ -126,16 +109,17 @@ class TLMDShapeHint::Impl : public forms::WindowListener {
     return HintMaxWidth(owner_.maxWidth_, screenWidth) - 2 * kBubblePadX;
   }
 
-  std::wstring GuessedLines() const {
+  // The hint's text broken into lines that fit the bubble, measured in the hint's font.
+  std::wstring WrappedLines() const {
     return WrapHintText(text_, MaxTextWidth(), [this](const std::wstring& s) {
-      return GuessTextExtent(s, owner_.font_).x;
+      return Platform().MeasureText(s, owner_.font_).x;
     });
   }
 
   // Sizes and places the bubble for these lines at the pointer, and gives it its outline.
   void Layout(const std::wstring& lines) {
     lines_ = lines;
-    extent_ = measured_ ? *measured_ : GuessTextExtent(lines, owner_.font_);
+    extent_ = Platform().MeasureText(lines, owner_.font_);
     const Point size = BubbleSize(extent_);
     forms::Backend& platform = Platform();
     const Rect screen{0, 0, platform.SystemMetric(forms::Metric::CxScreen),
@@ -160,19 +144,6 @@ class TLMDShapeHint::Impl : public forms::WindowListener {
   }
 
   void OnPaint(forms::Canvas& canvas) override {
-    if (!measured_) {
-      // The real font's measure: break the text again by it and, if the guess was off, take the
-      // right size before drawing anything.
-      const std::wstring lines = WrapHintText(text_, MaxTextWidth(), [&](const std::wstring& s) {
-        return canvas.TextExtent(s, owner_.font_).x;
-      });
-      const Point extent = canvas.TextExtent(lines, owner_.font_);
-      measured_ = extent;
-      if (lines != lines_ || extent != extent_) {
-        Layout(lines);
-        return;
-      }
-    }
     const bool rounded = owner_.style_ != THintStyle::hsRectangle;
     const int corner = rounded ? kBubbleCorner : 0;
     canvas.RoundRect(shape_.body, corner, corner, owner_.color_, owner_.borderColor_);
@@ -190,8 +161,7 @@ class TLMDShapeHint::Impl : public forms::WindowListener {
   Point pointer_;
   forms::TimerId restTimer_ = 0, hideTimer_ = 0;
   std::wstring text_, lines_;
-  std::optional<Point> measured_;  // the text's extent in the real font, once painted
-  Point extent_;                   // the extent the bubble is laid out for
+  Point extent_;  // the extent the bubble is laid out for
   BubbleShape shape_;
 };
 

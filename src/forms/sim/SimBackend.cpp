@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "forms/Text.h"
+#include "forms/sim/SimCanvas.h"
 
 namespace forms::sim {
 
@@ -42,9 +43,13 @@ TimerId SimBackend::StartTimer(unsigned intervalMs, std::function<void()> onTick
   return id;
 }
 
-void SimBackend::StopTimer(TimerId id) { timers_.erase(id); }
+void SimBackend::StopTimer(TimerId id) {
+  timers_.erase(id);
+}
 
-int SimBackend::ActiveTimerCount() const { return static_cast<int>(timers_.size()); }
+int SimBackend::ActiveTimerCount() const {
+  return static_cast<int>(timers_.size());
+}
 
 void SimBackend::Advance(unsigned ms) {
   const uint64_t target = now_ + ms;
@@ -137,7 +142,14 @@ void SimBackend::ScriptDrag(std::vector<Point> moves, bool released) {
   dragScript_.push_back({std::move(moves), released});
 }
 
-int SimBackend::SystemMetric(Metric m) { return metrics_[m]; }
+int SimBackend::SystemMetric(Metric m) {
+  return metrics_[m];
+}
+
+// The sim's canvas measures with a fixed pitch; so does the sim's screen.
+Point SimBackend::MeasureText(const std::wstring& text, const TFont& font) {
+  return SimCanvas().TextExtent(text, font);
+}
 
 void SimBackend::DrawFocusRectOnScreen(const Rect& r) {
   focusRects.push_back(r);
@@ -197,7 +209,9 @@ bool SimBackend::SetCurrentDir(const std::wstring& path) {
   return true;
 }
 
-std::wstring SimBackend::CurrentDir() { return currentDir_; }
+std::wstring SimBackend::CurrentDir() {
+  return currentDir_;
+}
 
 std::optional<std::vector<DirectoryEntry>> SimBackend::ListDirectory(const std::wstring& path,
                                                                      const std::wstring& mask) {

@@ -101,6 +101,7 @@ class SimBackend : public Backend {
                                     Point screen) override;
   int SystemMetric(Metric) override;
   Point CursorPos() override { return cursor; }
+  Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
   void ShellOpen(const std::wstring& target) override;
   std::optional<std::vector<uint8_t>> LoadBitmapResource(const std::wstring& name) override;

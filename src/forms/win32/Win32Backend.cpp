@@ -5,6 +5,7 @@
 #include "forms/win32/Colors.h"
 #include "forms/win32/DirectoryListing.h"
 #include "forms/win32/FileDialogs.h"
+#include "forms/win32/GdiCanvas.h"
 #include "forms/win32/GdiHandles.h"
 #include "forms/win32/HelperWindow.h"
 #include "forms/win32/PopupMenu.h"
@@ -97,6 +98,14 @@ Point Win32Backend::CursorPos() {
   POINT p{};
   GetCursorPos(&p);
   return Point{p.x, p.y};
+}
+
+// Measured on the screen's device context, as a window's canvas would draw the text.
+Point Win32Backend::MeasureText(const std::wstring& text, const TFont& font) {
+  HDC screen = GetDC(nullptr);
+  const Point extent = GdiCanvas(screen).TextExtent(text, font);
+  ReleaseDC(nullptr, screen);
+  return extent;
 }
 
 void Win32Backend::DrawFocusRectOnScreen(const Rect& r) {

@@ -42,6 +42,7 @@ class Win32Backend : public Backend {
 
   int SystemMetric(Metric) override;
   Point CursorPos() override;
+  Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
   void ShellOpen(const std::wstring& target) override;
   std::optional<std::vector<uint8_t>> LoadBitmapResource(const std::wstring& name) override;
