@@ -141,6 +141,9 @@ void EnginePlayer::Stop() {
   RefreshModeLocked();
   if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) return;
   EndSessionLocked();
+  // A stopped player holds no device: an open one keeps the system's audio threads busy (under
+  // Wine about 2 % of a core) for music that no longer plays.  ESInitStream opens a new one.
+  output_.reset();
   mode_ = ES_MODE_STOPPED;
 }
 
