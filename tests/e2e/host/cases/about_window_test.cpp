@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/driver.h"
+#include "harness/browser_stand_in.h"
 #include "harness/environment.h"
 #include "harness/process.h"
 #include "harness/screenshot.h"
@@ -25,41 +26,6 @@ constexpr int kClientHeight = 149;
 constexpr std::uint32_t kWsSysMenu = 0x00080000;
 // The support site of a default build (SUPPORT_SITE_ADDRESS in the top CMakeLists.txt).
 const char kSupportSite[] = "https://pinewink.example/";
-
-// Wine hands a web address to the Unix programs its WineBrowser key names.  Pointing it at a
-// script that writes its argument down shows what the shell was asked to open, with no browser
-// and no network.  The key is removed again when the test ends.
-class BrowserStandIn {
- public:
-  explicit BrowserStandIn(const std::filesystem::path& dir)
-      : script_(dir / "browser.sh"), opened_(dir / "opened.txt") {
-    std::filesystem::remove(opened_);
-    std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened_.string() << "'\n";
-    std::filesystem::permissions(script_, std::filesystem::perms::owner_all);
-    Registry({"add", kKey, "/v", "Browsers", "/t", "REG_SZ", "/d", script_.string(), "/f"});
-  }
-  ~BrowserStandIn() { Registry({"delete", kKey, "/v", "Browsers", "/f"}); }
-  BrowserStandIn(const BrowserStandIn&) = delete;
-  BrowserStandIn& operator=(const BrowserStandIn&) = delete;
-
-  // The addresses opened so far, one a line.
-  std::vector<std::string> Opened() const {
-    std::vector<std::string> lines;
-    std::ifstream in(opened_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
- private:
-  static constexpr const char* kKey = "HKCU\\Software\\Wine\\WineBrowser";
-  static void Registry(std::vector<std::string> args) {
-    args.insert(args.begin(), {"wine", "reg"});
-    CommandResult result = Run(args, 60s);
-    if (!result.Succeeded()) ADD_FAILURE() << CommandLine(args) << ": " << result.err;
-  }
-  std::filesystem::path script_;
-  std::filesystem::path opened_;
-};
 
 // How many pixels of a screen rectangle are within `tolerance` of a colour in every channel.
 int CountNear(const Image& image, const Rect& area, Pixel colour, int tolerance = 40) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "harness/browser_stand_in.h"
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
 #include "harness/media.h"
@@ -56,39 +57,6 @@ class WinePathFirst {
 
  private:
   std::optional<std::string> previous_;
-};
-
-// Wine hands a web address to the Unix programs its WineBrowser key names: a script that writes
-// its argument down shows what the shell was asked to open, with no browser and no network.
-class BrowserStandIn {
- public:
-  explicit BrowserStandIn(const fs::path& dir)
-      : script_(dir / "browser.sh"), opened_(dir / "opened.txt") {
-    fs::remove(opened_);
-    std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened_.string() << "'\n";
-    fs::permissions(script_, fs::perms::owner_all);
-    Registry({"add", kKey, "/v", "Browsers", "/t", "REG_SZ", "/d", script_.string(), "/f"});
-  }
-  ~BrowserStandIn() { Registry({"delete", kKey, "/v", "Browsers", "/f"}); }
-  BrowserStandIn(const BrowserStandIn&) = delete;
-  BrowserStandIn& operator=(const BrowserStandIn&) = delete;
-
-  std::vector<std::string> Opened() const {
-    std::vector<std::string> lines;
-    std::ifstream in(opened_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
- private:
-  static constexpr const char* kKey = "HKCU\\Software\\Wine\\WineBrowser";
-  static void Registry(std::vector<std::string> args) {
-    args.insert(args.begin(), {"wine", "reg"});
-    CommandResult result = Run(args, 60s);
-    if (!result.Succeeded()) ADD_FAILURE() << CommandLine(args) << ": " << result.err;
-  }
-  fs::path script_;
-  fs::path opened_;
 };
 
 // The program started from a copy of its folder, with a marked "elamp.esp" planted in its
