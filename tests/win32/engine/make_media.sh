@@ -10,13 +10,16 @@ shift
 mpg123=(mpg123)
 [ $# -eq 0 ] || mpg123=("$@")
 mkdir -p "$out"
-work=$(mktemp -d)
+# Made beside the folder and renamed into it file by file: test runs side by side (shards) each
+# make the media, and a test of one must never read a file that another is still writing.
+work=$(mktemp -d "$out.making.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tone() {  # name rate channels seconds lame-options
   sox -q -n -r "$2" -c "$3" -b 16 "$work/$1.wav" synth "$4" sine 440 vol 0.5
-  lame --quiet $5 "$work/$1.wav" "$out/$1.mp3"
-  "${mpg123[@]}" -q --resync-limit -1 -w "$out/$1.ref.wav" "$out/$1.mp3"
+  lame --quiet $5 "$work/$1.wav" "$work/$1.mp3"
+  "${mpg123[@]}" -q --resync-limit -1 -w "$work/$1.ref.wav" "$work/$1.mp3"
 }
 tone tone 44100 2 2 "-b 128"
 tone mono8k 8000 1 1 "-b 16"
-cp "$out/tone.mp3" "$out/tön ёлка 松.mp3"
+cp "$work/tone.mp3" "$work/tön ёлка 松.mp3"
+for made in "$work"/*.mp3 "$work"/*.ref.wav; do mv -f "$made" "$out/"; done
