@@ -5,19 +5,11 @@
 
 #include "engine_error.h"
 #include "output.h"
+#include "wide_text.h"
 #include "windows_audio_api.h"
 
 namespace elamp {
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 // The devices DirectSound lists, without its "primary driver" entry (the default, no GUID).
 struct DeviceList {

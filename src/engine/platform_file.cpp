@@ -5,22 +5,13 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "wide_text.h"
 #endif
 
 namespace elamp {
 
 #ifdef _WIN32
-
-static std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                   static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), length);
-  return wide;
-}
 
 // A name longer than MAX_PATH opens only in its extended-length form ("\\?\C:\...").
 static std::wstring ForLongPaths(std::wstring name) {

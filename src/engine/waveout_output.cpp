@@ -4,19 +4,11 @@
 
 #include "engine_error.h"
 #include "output.h"
+#include "wide_text.h"
 #include "windows_audio_api.h"
 
 namespace elamp {
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 // Device 0 is the system's choice (the wave mapper), n >= 1 the n-th waveOut device; a device
 // name, when given, wins over the number.
