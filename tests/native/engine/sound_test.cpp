@@ -57,20 +57,29 @@ class MonitorRecorder {
   pid_t pid_ = -1;
 };
 
-TEST(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
-  const char* sink = std::getenv("PINEWINK_NULL_SINK");
-  if (!sink || !*sink)
-    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
-  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
-    GTEST_SKIP() << "needs parec, sox, lame";
+// Every test here plays into the test environment's null sink and records its monitor.
+class EngineRealSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("PINEWINK_NULL_SINK");
+    if (!name || !*name)
+      GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
+    if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
+      GTEST_SKIP() << "needs parec, sox, lame";
+    sink = name;
+  }
+  std::string sink;
   TempDir dir;
+};
+
+TEST_F(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
   ToneRecipe tone;
   tone.seconds = 2;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
 
   const EngineApi& e = Engine();
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
   ASSERT_TRUE(e.ESSetPriority(h, 15)) << "the program's level; a refused raise is ignored";
   MonitorRecorder recorder(sink, dir.File("rec.raw"));
   ASSERT_TRUE(recorder.WaitUntilRecording());
@@ -100,13 +109,7 @@ TEST(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
   EXPECT_LE(tones.size(), 2u) << Describe(tones);
 }
 
-TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
-  const char* sink = std::getenv("PINEWINK_NULL_SINK");
-  if (!sink || !*sink)
-    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
-  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
-    GTEST_SKIP() << "needs parec, sox, lame";
-  TempDir dir;
+TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   ToneRecipe tone;
   tone.seconds = 4;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
@@ -115,7 +118,7 @@ TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   ASSERT_TRUE(recorder.WaitUntilRecording());
 
   ESHandle h = e.ESInitModule();
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(1s);
@@ -142,21 +145,9 @@ TEST(EngineRealSound, StopAndDeInitSilenceAtOnce) {
         << "sound ends with the call, not a buffer later: " << Describe(tones);
 }
 
-}  // namespace
-}  // namespace enginetest
-
-namespace enginetest {
-namespace {
-
 // PulseAudio's simple API can only pause by dropping its queue; what was dropped is sent again
 // on resume, so the tone is heard whole, in two parts.
-TEST(EngineRealSound, PauseAndResumeLoseNothing) {
-  const char* sink = std::getenv("PINEWINK_NULL_SINK");
-  if (!sink || !*sink)
-    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
-  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
-    GTEST_SKIP() << "needs parec, sox, lame";
-  TempDir dir;
+TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
   ToneRecipe tone;
   tone.seconds = 2;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
@@ -164,7 +155,7 @@ TEST(EngineRealSound, PauseAndResumeLoseNothing) {
   MonitorRecorder recorder(sink, dir.File("rec.raw"));
   ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(700ms);
@@ -183,21 +174,9 @@ TEST(EngineRealSound, PauseAndResumeLoseNothing) {
       << "silent while paused: " << Describe(tones);
 }
 
-}  // namespace
-}  // namespace enginetest
-
-namespace enginetest {
-namespace {
-
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
 // waited for, not cut by the next.
-TEST(EngineRealSound, ShortTracksArriveWhole) {
-  const char* sink = std::getenv("PINEWINK_NULL_SINK");
-  if (!sink || !*sink)
-    GTEST_SKIP() << "PINEWINK_NULL_SINK is not set: run inside scripts/with-testenv";
-  if (!HaveTool("parec") || !HaveTool("sox") || !HaveTool("lame"))
-    GTEST_SKIP() << "needs parec, sox, lame";
-  TempDir dir;
+TEST_F(EngineRealSound, ShortTracksArriveWhole) {
   ToneRecipe tone;
   tone.seconds = 0.3;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
@@ -205,7 +184,7 @@ TEST(EngineRealSound, ShortTracksArriveWhole) {
   MonitorRecorder recorder(sink, dir.File("rec.raw"));
   ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink));
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   for (int round = 0; round < 3; ++round) {
     if (round) {
