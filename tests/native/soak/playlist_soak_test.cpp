@@ -75,7 +75,9 @@ TEST_F(PlaylistSoak, AThousandTrackChangesLeaveNothingBehind) {
     ASSERT_TRUE(WaitForEnd()) << "track change " << change;
     sim.Advance(500);  // the playlist's tick starts the next entry
     ASSERT_EQ(TrackIndex, change % kFiles + 1) << "change " << change;
-    if (change % 100 == 0) EXPECT_LE(ThreadCount(), threadsAtStart) << "change " << change;
+    if (change % 100 == 0) {
+      EXPECT_LE(ThreadCount(), threadsAtStart) << "change " << change;
+    }
   }
   EXPECT_TRUE(sim.errorBoxes.empty());
   EXPECT_EQ(TrackIndex, kTrackChanges % kFiles + 1);
