@@ -8,7 +8,8 @@ namespace e2e {
 namespace {
 
 constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
-constexpr double kShortestTone = 0.1;
+// Under three analysis windows: a two-window onset (exactly 0.1 s) is no tone of its own either.
+constexpr double kShortestTone = 2.5 * kPitchWindow;
 // Within this a pitch is the same tone's: a change beyond it starts another tone.
 constexpr double kSamePitch = 0.10;
 constexpr double kLongestGlitch = 0.006;  // one analysis window of silence at most
