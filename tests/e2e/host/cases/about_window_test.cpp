@@ -15,6 +15,7 @@
 #include "harness/process.h"
 #include "harness/screenshot.h"
 #include "harness/wait.h"
+#include "harness/stated_start.h"
 #include "harness/wine_app.h"
 #include "harness/xdo.h"
 
@@ -49,6 +50,7 @@ class AboutWindowTest : public ::testing::Test {
     app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
     ornament_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
     about_ = app_->WaitForWindow(WindowQuery::WithTitle("About"));
+    WaitForQuietScreen(driver_, app_->WindowsPid());
   }
   void TearDown() override {
     app_.reset();  // the program first: it may still be handing an address to the stand-in

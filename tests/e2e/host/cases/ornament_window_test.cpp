@@ -14,6 +14,7 @@
 #include "harness/environment.h"
 #include "harness/process.h"
 #include "harness/screenshot.h"
+#include "harness/stated_start.h"
 #include "harness/wait.h"
 #include "harness/wine_app.h"
 #include "harness/xdo.h"
@@ -66,6 +67,7 @@ class OrnamentE2E : public ::testing::Test {
     outline_ = StoredOutline();
     app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
     tree_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
+    WaitForQuietScreen(driver_, app_->WindowsPid());
     start_ = driver_.Info(tree_).windowRect;
     // Two pixels of the tree on its middle column, far enough apart that presses on them never
     // make a double-click, and a white one beside the tree; all on the screen (the tree's foot
@@ -268,13 +270,14 @@ TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
 }
 
 TEST_F(OrnamentE2E, TwoScreenshotsASecondApartDifferOnlyInsideTheSilhouette) {
-  // Wait for the window's paint to reach the screen before comparing.
+  // The pointer is parked off the tree from the start, so no hint comes up between the two
+  // pictures; wait for the window's paint to reach the screen before comparing.
   const xdo::Point tree = OnScreen(*treePixel_);
   ASSERT_TRUE(WaitUntil([&] {
     const Image shot = TakeScreenshot(ArtifactDir() / "first.png");
     return shot.At(tree.x, tree.y) != Pixel{0, 0, 0};
   }));
-  xdo::MoveTo({10, 10});  // the pointer out of the way: no hint, no cursor in the picture
+  WaitForQuietScreen(driver_, app_->WindowsPid());
   const Image first = TakeScreenshot(ArtifactDir() / "first.png");
   std::this_thread::sleep_for(1s);  // the interval under test: two frames further
   const Image second = TakeScreenshot(ArtifactDir() / "second.png");

@@ -128,9 +128,15 @@ ErrorBox Pinewink::WaitForErrorBox(std::chrono::milliseconds deadline) {
 
 void Pinewink::Dismiss(const ErrorBox& box) {
   PressButton(driver_, box.hwnd, kIdOk);
-  if (!driver_.WaitWindowGone(box.hwnd, kDeadline)) {
-    throw std::runtime_error("the error box did not close");
-  }
+  // A box raised while another was up (a timer's failure reported during the first box) runs
+  // inside the first one's modal loop: OK takes the first one off the screen at once, but the
+  // window itself lives on until the later box has been answered.  Gone from the screen is
+  // what the user sees as closed.
+  const bool offTheScreen = WaitUntil([&] {
+    const WindowFacts facts = driver_.Info(box.hwnd);
+    return !facts.exists || !facts.visible;
+  });
+  if (!offTheScreen) throw std::runtime_error("the error box did not close");
 }
 
 bool Pinewink::Twinkles(std::chrono::milliseconds deadline) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "harness/environment.h"
+#include "harness/stated_start.h"
 
 namespace e2e {
 
@@ -13,6 +14,7 @@ WineApp::WineApp(Driver& driver, const std::filesystem::path& exe, std::vector<s
   if (!std::filesystem::exists(exe)) {
     throw std::runtime_error(exe.string() + " is missing: build the win32 tree first");
   }
+  EnterStatedStart(driver_, exeName_);
   earlierPids_ = driver_.ProcessIds(exeName_);
   log_ = ArtifactDir() / (exeName_ + ".log");
   std::vector<std::string> argv = {"wine", exe.string()};
