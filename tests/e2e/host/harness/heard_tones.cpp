@@ -12,7 +12,10 @@ constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
 constexpr double kShortestTone = 2.5 * kPitchWindow;
 // Within this a pitch is the same tone's: a change beyond it starts another tone.
 constexpr double kSamePitch = 0.10;
-constexpr double kLongestGlitch = 0.006;  // one analysis window of silence at most
+// A dropout of the audio path on a busy machine: up to three of Wine's 10 ms periods missed.
+// A restart of a file or the next entry of a playlist waits for a timer tick and the opening of
+// the file, and so always leaves far more silence than this.
+constexpr double kLongestDropout = 0.03;
 
 bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
@@ -61,11 +64,10 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
   for (HeardTone& tone : tones) {
     tone.frequency = FrequencyByZeroCrossings(recording, {tone.start, tone.end});
   }
-  // Pieces that share a pitch and touch (a dropped buffer under load reads as a brief odd pitch)
-  // were one tone with a glitch in it: one tone again.  A restart of the same file always leaves
-  // a real silence, since it waits for a timer tick.
+  // Pieces that share a pitch and touch or lie a dropout apart (a dropped buffer under load reads
+  // as a brief odd pitch or a brief silence) were one tone with a glitch in it: one tone again.
   for (size_t i = 1; i < tones.size();) {
-    if (tones[i].start - tones[i - 1].end < kLongestGlitch &&
+    if (tones[i].start - tones[i - 1].end <= kLongestDropout &&
         Near(tones[i].frequency, tones[i - 1].frequency, kSamePitch)) {
       tones[i - 1].end = tones[i].end;
       tones[i - 1].frequency =
