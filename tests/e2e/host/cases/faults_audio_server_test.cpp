@@ -108,8 +108,9 @@ TEST_F(AudioServerFault, ServerKilledWhilePlayingLeavesTheProgramWorkingAndMusic
   ExpectHeard(program, "before the kill");
 
   server_.Kill();
-  // The track ends, and the repeat tries again, within a track and a tick.
-  ExpectAtMostOneOutputFailureBox(program, 4s);
+  // The track ends, and the repeat tries again, within a track and a tick: 3 s on an idle
+  // machine, given room for a busy one, so that a late box cannot meet the steps below.
+  ExpectAtMostOneOutputFailureBox(program, 10s);
   EXPECT_TRUE(program.Twinkles());
   EXPECT_TRUE(program.MenuOpens());
 

@@ -143,11 +143,11 @@ TEST_F(FolderPlaylist, BrowserIsCentredTitledAndOffersOkOnlyForFileSystemFolders
   // typing the start of a virtual item's name, then Home back to the desktop.
   Rect tree = driver_.Info(RequireControl(driver_, dialog, "SysTreeView32").hwnd).windowRect;
   xdo::ClickAt({tree.left + 45, tree.top + 8});
-  EXPECT_TRUE(WaitUntil(okEnabled, 5s)) << "the desktop is a file-system folder";
+  EXPECT_TRUE(WaitUntil(okEnabled)) << "the desktop is a file-system folder";
   xdo::Type("My Computer");
-  EXPECT_TRUE(WaitUntil([&] { return !okEnabled(); }, 5s)) << "OK stays enabled on My Computer";
+  EXPECT_TRUE(WaitUntil([&] { return !okEnabled(); })) << "OK stays enabled on My Computer";
   xdo::Key("Home");
-  EXPECT_TRUE(WaitUntil(okEnabled, 5s));
+  EXPECT_TRUE(WaitUntil(okEnabled));
 
   PressButton(driver_, dialog, kIdCancel);
   EXPECT_TRUE(program.WaitDialogGone(dialog));

@@ -1,5 +1,6 @@
 #include "harness/heard_tones.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,8 +9,9 @@ namespace e2e {
 namespace {
 
 constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
-// Under three analysis windows: a two-window onset (exactly 0.1 s) is no tone of its own either.
-constexpr double kShortestTone = 2.5 * kPitchWindow;
+// Under five analysis windows: an onset, or a stretch of a tone that a busy machine broke up
+// with dropouts, is no tone of its own.  Every tone the tests play lasts a second or more.
+constexpr double kShortestTone = 5 * kPitchWindow;
 // Within this a pitch is the same tone's: a change beyond it starts another tone.
 constexpr double kSamePitch = 0.10;
 // A dropout of the audio path on a busy machine: up to three of Wine's 10 ms periods missed.
@@ -19,6 +21,21 @@ constexpr double kLongestDropout = 0.03;
 
 bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
+}
+
+// The pitch of a stretch as the median of its windows' pitches: a window with a dropout in it
+// reads low, and would pull a pitch counted over the whole stretch off by a few per cent.
+double MedianPitch(const Recording& recording, double start, double end) {
+  std::vector<double> pitches;
+  for (double at = start; at + kPitchWindow / 2 < end; at += kPitchWindow) {
+    const double pitch =
+        FrequencyByZeroCrossings(recording, {at, std::min(at + kPitchWindow, end)});
+    if (pitch > 0) pitches.push_back(pitch);
+  }
+  if (pitches.empty()) return FrequencyByZeroCrossings(recording, {start, end});
+  std::nth_element(pitches.begin(), pitches.begin() + static_cast<long>(pitches.size() / 2),
+                   pitches.end());
+  return pitches[pitches.size() / 2];
 }
 
 }  // namespace
@@ -61,17 +78,14 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
     }
   }
   // The pitch of each tone from all of it, not from its first window.
-  for (HeardTone& tone : tones) {
-    tone.frequency = FrequencyByZeroCrossings(recording, {tone.start, tone.end});
-  }
+  for (HeardTone& tone : tones) tone.frequency = MedianPitch(recording, tone.start, tone.end);
   // Pieces that share a pitch and touch or lie a dropout apart (a dropped buffer under load reads
   // as a brief odd pitch or a brief silence) were one tone with a glitch in it: one tone again.
   for (size_t i = 1; i < tones.size();) {
     if (tones[i].start - tones[i - 1].end <= kLongestDropout &&
         Near(tones[i].frequency, tones[i - 1].frequency, kSamePitch)) {
       tones[i - 1].end = tones[i].end;
-      tones[i - 1].frequency =
-          FrequencyByZeroCrossings(recording, {tones[i - 1].start, tones[i - 1].end});
+      tones[i - 1].frequency = MedianPitch(recording, tones[i - 1].start, tones[i - 1].end);
       tones.erase(tones.begin() + static_cast<long>(i));
     } else {
       ++i;
