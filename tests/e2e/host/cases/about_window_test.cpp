@@ -75,7 +75,7 @@ class AboutWindowTest : public ::testing::Test {
   void ChooseAbout() {
     xdo::RightClickAt(TreePoint());
     const std::optional<Hwnd> menu =
-        driver_.FindWindow(WindowQuery::WithClass("#32768", true), 10s);
+        driver_.FindWindow(WindowQuery::WithClass("#32768", true), kDeadline);
     ASSERT_TRUE(menu) << "the popup menu did not open";
     const Rect items = driver_.Info(*menu).windowRect;
     xdo::ClickAt({items.left + 20, items.top + 10});
@@ -88,7 +88,7 @@ class AboutWindowTest : public ::testing::Test {
   void ChooseMenuItemByKeys(int downs) {
     xdo::RightClickAt(TreePoint());
     const std::optional<Hwnd> menu =
-        driver_.FindWindow(WindowQuery::WithClass("#32768", true), 10s);
+        driver_.FindWindow(WindowQuery::WithClass("#32768", true), kDeadline);
     ASSERT_TRUE(menu) << "the popup menu did not open";
     for (int i = 0; i < downs; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /* VK_DOWN */);
     driver_.Post(*menu, "WM_KEYDOWN", 0x0D /* VK_RETURN */);

@@ -46,7 +46,15 @@ xdo::Point Pinewink::TreePoint() {
           facts.windowRect.top + (widest->top + widest->bottom) / 2};
 }
 
+std::optional<Hwnd> Pinewink::OpenMenuWindow() {
+  WindowQuery menu = WindowQuery::WithClass(kMenuClass, true);
+  menu.pid = app_.WindowsPid();
+  return driver_.FindWindow(menu);
+}
+
 void Pinewink::OpenMenu() {
+  // A menu that is still closing would take the keys meant for the new one.
+  if (!WaitUntil([&] { return !OpenMenuWindow(); })) throw std::runtime_error("a menu stays open");
   xdo::RightClickAt(TreePoint());
   app_.WaitForWindow(WindowQuery::WithClass(kMenuClass, true));
 }
@@ -56,6 +64,9 @@ void Pinewink::Choose(MenuItem item, const std::function<void()>& beforeEnter) {
   for (int i = 0; i < DownPresses(item); ++i) xdo::Key("Down");
   if (beforeEnter) beforeEnter();
   xdo::Key("Return");
+  if (!WaitUntil([&] { return !OpenMenuWindow(); })) {
+    throw std::runtime_error("the menu did not close on Return");
+  }
 }
 
 Hwnd Pinewink::WaitForDialog(const std::string& title, std::chrono::milliseconds deadline) {
@@ -159,9 +170,7 @@ bool Pinewink::Twinkles(std::chrono::milliseconds deadline) {
 bool Pinewink::MenuOpens() {
   OpenMenu();
   xdo::Key("Escape");
-  WindowQuery menu = WindowQuery::WithClass(kMenuClass, true);
-  menu.pid = app_.WindowsPid();
-  return WaitUntil([&] { return !driver_.FindWindow(menu).has_value(); });
+  return WaitUntil([&] { return !OpenMenuWindow(); });
 }
 
 std::optional<std::chrono::milliseconds> Pinewink::WaitForExit(std::chrono::milliseconds deadline) {

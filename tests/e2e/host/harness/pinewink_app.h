@@ -79,6 +79,9 @@ class Pinewink {
   std::optional<std::chrono::milliseconds> WaitForExit(std::chrono::milliseconds deadline);
 
  private:
+  // The program's popup menu, if it is on the screen.
+  std::optional<Hwnd> OpenMenuWindow();
+
   Driver& driver_;
   WineApp app_;
   std::optional<Hwnd> ornament_;
