@@ -67,16 +67,19 @@ TEST_F(PlaylistSoak, AThousandTrackChangesLeaveNothingBehind) {
   // The null output decodes as fast as it can, so the loop is bound by the decoder.
   Form1->Player->SetOutputMode(elsounds::omFile);
   Form1->Player->SetOutputName("/dev/null");
+  // Counted before anything plays: whether the playing entry's thread is still there at a given
+  // moment depends on how fast the machine decodes, so each count allows for that one thread.
+  const int threadsAtStart = ThreadCount();
+  const int threadsWhilePlaying = threadsAtStart + 1;
   sim.ScriptFolderDialog(folder.wstring());
   ChooseMenu(L"MusicBox");
   ASSERT_EQ(TrackCount, kFiles);
-  const int threadsAtStart = ThreadCount();
   for (int change = 1; change <= kTrackChanges; ++change) {
     ASSERT_TRUE(WaitForEnd()) << "track change " << change;
     sim.Advance(500);  // the playlist's tick starts the next entry
     ASSERT_EQ(TrackIndex, change % kFiles + 1) << "change " << change;
     if (change % 100 == 0) {
-      EXPECT_LE(ThreadCount(), threadsAtStart) << "change " << change;
+      EXPECT_LE(ThreadCount(), threadsWhilePlaying) << "change " << change;
     }
   }
   EXPECT_TRUE(sim.errorBoxes.empty());

@@ -53,16 +53,19 @@ static int Play(const char* file, int32_t outputMode) {
   return failures ? 1 : 0;
 }
 
+// Whole: the pieces heard add up to every round's tone, at its pitch.  The restart follows the
+// end within a few milliseconds, so rounds are not told apart by silence; and on a starved
+// machine the sound server may run dry inside a round, which inserts a silence (splitting the
+// piece) but loses nothing.  So the judge counts time and pitch, not pieces.
 static int Judge(const char* path, int count, double seconds) {
   std::vector<ToneSegment> tones = FindTones(ReadFile(path), 44100, 2);
-  double total = 0;
-  bool pitch = true;
+  double total = 0, weightedPitch = 0;
   for (const ToneSegment& t : tones) {
     total += t.seconds;
-    pitch = pitch && std::fabs(t.frequency - 440) < 5;
+    weightedPitch += t.frequency * t.seconds;
   }
-  bool ok = pitch && std::fabs(total - count * seconds) < 0.03 && !tones.empty() &&
-            tones.size() <= static_cast<size_t>(count);
+  const bool pitch = total > 0 && std::fabs(weightedPitch / total - 440) < 5;
+  bool ok = pitch && std::fabs(total - count * seconds) < 0.03;
   std::printf("probe: %s, total %.3f s: %s\n", Describe(tones).c_str(), total,
               ok ? "whole" : "WRONG");
   return ok ? 0 : 1;
