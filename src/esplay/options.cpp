@@ -3,14 +3,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "system.h"
+
 namespace esplay {
 namespace {
-
-#ifdef _WIN32
-const char* const kNullDevice = "NUL";
-#else
-const char* const kNullDevice = "/dev/null";
-#endif
 
 // The level names a user is likely to type, besides the numbers themselves.
 std::optional<int32_t> ParsePriority(const std::string& text) {
@@ -30,10 +26,18 @@ std::optional<int32_t> ParsePriority(const std::string& text) {
 
 const char* const kUsage =
     "usage: esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] FILE...\n"
-    "  --out       default: the sound device; null: decode only; file:PATH: a WAV file,\n"
-    "              which each track in turn replaces\n"
-    "  --repeat    play each file N times (default 1)\n"
-    "  --priority  idle, lowest, below, normal, above, highest, critical, or -15, -2..2, 15\n";
+    "       esplay -h | --help | --version\n"
+    "Plays the MP3 files one after another through the engine module beside esplay.\n"
+    "  --out        default: the sound device; null: decode only; file:PATH: a WAV file,\n"
+    "               which each track in turn replaces\n"
+    "  --repeat     play each file N times (default 1)\n"
+    "  --priority   idle, lowest, below, normal, above, highest, critical, or -15, -2..2, 15\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show esplay's and the engine's versions and exit\n"
+    "Exit status:\n"
+    "  0  every file played\n"
+    "  1  a file could not be played (the others still were), or the engine could not start\n"
+    "  2  a mistake on the command line: nothing was played\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
   Options options;
@@ -43,7 +47,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (arg == "--out") {
+    if (arg == "-h" || arg == "--help") {
+      options.request = Request::kHelp;
+      return options;
+    } else if (arg == "--version") {
+      options.request = Request::kVersion;
+      return options;
+    } else if (arg == "--out") {
       std::optional<std::string> out = value();
       if (!out) return *error = "--out needs a value", std::nullopt;
       if (*out == "default") {

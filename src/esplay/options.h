@@ -1,5 +1,6 @@
 // esplay's command line:
 //   esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] FILE...
+//   esplay -h | --help | --version
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,11 @@
 
 namespace esplay {
 
+// What the command line asks for: to play the files, or only to answer a question.
+enum class Request { kPlay, kHelp, kVersion };
+
 struct Options {
+  Request request = Request::kPlay;
   elsounds::TElSOutputMode outputMode = elsounds::omMMSystem;
   std::string outputName;  // the WAV file, or the null device's name
   int repeat = 1;
@@ -19,8 +24,14 @@ struct Options {
   std::vector<std::string> files;
 };
 
-// Returns the options, or nothing with `error` set to what was wrong.
+// Returns the options, or nothing with `error` set to what was wrong.  A question (-h, --help,
+// --version) is answered whatever else the line holds, as long as it comes before a mistake.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+
+// The exit statuses, which the usage lists.
+constexpr int kExitPlayed = 0;      // every file played (or a question was answered)
+constexpr int kExitFailed = 1;      // a file could not be played, or the engine could not start
+constexpr int kExitBadCommand = 2;  // the command line was wrong: nothing was played
 
 extern const char* const kUsage;
 

@@ -20,6 +20,10 @@ std::string EngineLine(const std::string& name, const std::string& extensions) {
   return "engine: " + name + " (" + extensions + ")";
 }
 
+std::string EngineVersionLine(const std::string& name, const std::string& version) {
+  return "engine: " + name + " " + version;
+}
+
 std::string TrackLine(const std::string& file, int32_t durationMs,
                       const elsounds::TElPlayer::StreamInfo& info, int round, int rounds) {
   std::string line = file + "  " + FormatDuration(durationMs) + "  " + std::to_string(info.rate) +

@@ -1,10 +1,15 @@
-// esplay as a user runs it: the engine line, a line per track and round, the player's message
-// for a file that fails, the other files still played, and the exit status.
+// esplay as a user runs it: the engine line, a line per track and round, the reason for a file
+// that fails, the other files still played, the answers to -h, --help and --version, and the
+// exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
+#include "support/engine_api.h"
 #include "support/media.h"
 
 namespace enginetest {
@@ -12,19 +17,36 @@ namespace {
 
 struct Result {
   int status = -1;
-  std::string out;
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
-Result RunEsplay(const std::string& args) {
+// Runs esplay with `args` (as a shell would split them), after `prefix` if one is given.
+Result RunEsplay(const std::string& args, const std::string& prefix = "") {
+  TempDir scratch;
+  const std::string errFile = scratch.File("stderr");
   Result result;
-  std::string command = std::string(ESPLAY_PATH) + " " + args + " 2>&1";
+  std::string command =
+      prefix + " " + std::string(ESPLAY_PATH) + " " + args + " 2>'" + errFile + "'";
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
   int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<uint8_t> err = ReadFile(errFile);
+  result.err.assign(err.begin(), err.end());
   return result;
+}
+
+std::string EngineText(ESGetVersionProc query) {
+  int32_t length = 0;
+  if (!query(nullptr, &length)) return "";
+  std::string text(length + 1, '\0');
+  int32_t capacity = length + 1;
+  if (!query(text.data(), &capacity)) return "";
+  text.resize(length);
+  return text;
 }
 
 TEST(Esplay, PlaysEveryFileAndReportsFailures) {
@@ -39,15 +61,14 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
 
   Result r = RunEsplay("--out null --repeat 2 " + dir.File("a.mp3") + " " + dir.File("empty.mp3") +
                        " " + dir.File("b.mp3"));
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(r.out.find("engine: "), 0u) << r.out;
   EXPECT_NE(r.out.find("*.mp3"), std::string::npos);
   EXPECT_NE(r.out.find(dir.File("a.mp3") + "  0:01  44100 Hz  2 ch  [1/2]"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(dir.File("a.mp3") + "  0:01  44100 Hz  2 ch  [2/2]"), std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(dir.File("empty.mp3") + ": Input stream failure."), std::string::npos)
-      << r.out;
+  EXPECT_EQ(r.err, "esplay: " + dir.File("empty.mp3") + ": Input stream failure.\n");
   EXPECT_NE(r.out.find(dir.File("b.mp3") + "  0:02  22050 Hz  mono  [2/2]"), std::string::npos)
       << "the file after the failure still plays: " << r.out;
 }
@@ -60,18 +81,102 @@ TEST(Esplay, WritesTheTrackToAWavFile) {
   ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
   Result r =
       RunEsplay("--out file:" + dir.File("out.wav") + " --priority below " + dir.File("a.mp3"));
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
   WavData wav = ReadWav(dir.File("out.wav"));
   EXPECT_TRUE(wav.valid);
   EXPECT_EQ(wav.pcm.size(), 44100u * 4);
 }
 
+// A file that does not open is named with the system's reason, not the engine's one message for
+// every input, and the next file still plays.
+struct UnreadableCase {
+  const char* name;
+  const char* reason;
+  // Makes the file (or what stands in its place) in `dir`; returns its path.
+  std::string (*make)(const TempDir& dir);
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"missing", "No such file or directory", [](const TempDir& d) { return d.File("gone.mp3"); }},
+    {"folder", "Is a directory",
+     [](const TempDir& d) {
+       mkdir(d.File("album.mp3").c_str(), 0755);
+       return d.File("album.mp3");
+     }},
+    {"no_read_permission", "Permission denied",
+     [](const TempDir& d) {
+       WriteFile(d.File("locked.mp3"), {0xff, 0xfb});
+       chmod(d.File("locked.mp3").c_str(), 0);
+       return d.File("locked.mp3");
+     }},
+};
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EsplayUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(EsplayUnreadable, NamesTheSystemsReasonAndPlaysTheNextFile) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  const UnreadableCase& c = GetParam();
+  // root reads whatever the permissions say; without its capabilities it is refused like anyone.
+  std::string prefix;
+  if (std::string(c.reason) == "Permission denied" && geteuid() == 0) {
+    if (enginetest::Run("setpriv --inh-caps=-all --bounding-set=-all true 2>/dev/null") != 0)
+      GTEST_SKIP() << "runs as root, where a file without read permission still opens, and "
+                      "setpriv cannot drop root's capabilities here";
+    prefix = "setpriv --inh-caps=-all --bounding-set=-all";
+  }
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("next.wav"), dir.File("next.mp3")));
+  const std::string file = c.make(dir);
+
+  Result r = RunEsplay("--out null '" + file + "' " + dir.File("next.mp3"), prefix);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "esplay: " + file + ": " + c.reason + ".\n");
+  EXPECT_NE(r.out.find(dir.File("next.mp3") + "  0:01  44100 Hz  2 ch"), std::string::npos)
+      << "the file after the failure still plays: " << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EsplayUnreadable, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Esplay, AnswersHelpOnStandardOutputWithTheExitStatuses) {
+  for (const char* args : {"--help", "-h", "--out null x.mp3 --help"}) {
+    Result r = RunEsplay(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.out.find("usage: esplay"), 0u) << args << ": " << r.out;
+    EXPECT_EQ(r.err, "") << args;
+    for (const char* status : {"Exit status:", "  0  ", "  1  ", "  2  ", "--version"})
+      EXPECT_NE(r.out.find(status), std::string::npos) << args << " lacks " << status;
+  }
+}
+
+TEST(Esplay, AnswersVersionWithItsOwnAndTheEnginesVersions) {
+  std::string error;
+  const EngineApi* engine = LoadEngine(ELAMP_MODULE_PATH, &error);
+  ASSERT_NE(engine, nullptr) << error;
+  const std::string engineVersion = EngineText(engine->ESGetVersion);
+  const std::string engineName = EngineText(engine->ESGetName);
+  ASSERT_FALSE(engineVersion.empty());
+
+  Result r = RunEsplay("--version");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "esplay " ESPLAY_VERSION "\nengine: " + engineName + " " + engineVersion + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(Esplay, RefusesABadCommandLine) {
   for (const char* args : {"", "--out", "--out speaker x.mp3", "--repeat 0 x.mp3",
-                           "--priority 7 x.mp3", "--what x.mp3"}) {
+                           "--priority 7 x.mp3", "--what x.mp3", "--what --help"}) {
     Result r = RunEsplay(args);
     EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.out.find("usage: esplay"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args << ": nothing but the complaint";
+    EXPECT_NE(r.err.find("usage: esplay"), std::string::npos) << args;
   }
 }
 

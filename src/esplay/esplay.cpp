@@ -1,22 +1,17 @@
 // esplay: plays MP3 files through the player component (TElPlayer) and the engine module beside
 // this program, one after another, each as often as asked.
+#include "esplay.h"
+
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "ElSounds.h"
 #include "options.h"
 #include "report.h"
+#include "system.h"
 
 namespace {
 
@@ -76,46 +71,75 @@ void PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showP
   player.Close();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string error;
-  std::optional<esplay::Options> options =
-      esplay::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-  if (!options) {
-    std::fprintf(stderr, "esplay: %s\n%s", error.c_str(), esplay::kUsage);
-    return 2;
-  }
-
-  elsounds::TElPlayerMan manager;
-  TElPlayer& player = *manager.AddPlayer();
+// Loads and sets up the engine; says why on standard error and returns false when it cannot.
+bool StartEngine(TElPlayer& player, const esplay::Options& options) {
   player.SetPathToDLL("elamp.esp");
   try {
     player.InitModule();
-    if (options->priority) player.SetPriority(*options->priority);
-    player.SetOutputMode(options->outputMode);
-    player.SetOutputName(options->outputName);
+    if (options.priority) player.SetPriority(*options.priority);
+    player.SetOutputMode(options.outputMode);
+    player.SetOutputName(options.outputName);
+    return true;
   } catch (const TElSException& e) {
     std::fprintf(stderr, "esplay: %s.\n", e.what());
-    return 1;
+    return false;
   }
-  std::printf("%s\n", esplay::EngineLine(player.ModuleName(), player.Extensions()).c_str());
+}
 
-  const bool showProgress = isatty(fileno(stdout));
-  int status = 0;
-  for (const std::string& file : options->files) {
+int PlayFiles(TElPlayer& player, const esplay::Options& options) {
+  std::printf("%s\n", esplay::EngineLine(player.ModuleName(), player.Extensions()).c_str());
+  const bool showProgress = esplay::StdoutIsTerminal();
+  int status = esplay::kExitPlayed;
+  for (const std::string& file : options.files) {
+    // The engine has one message for every input it cannot use; a file that does not open at
+    // all is named with the system's reason instead.
+    if (std::optional<std::string> reason = esplay::WhyUnreadable(file)) {
+      std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), reason->c_str());
+      status = esplay::kExitFailed;
+      continue;
+    }
     try {
-      PlayFile(player, file, options->repeat, showProgress);
+      PlayFile(player, file, options.repeat, showProgress);
     } catch (const TElSException& e) {
       if (showProgress) std::printf("\n");
       std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), e.what());
-      status = 1;
+      status = esplay::kExitFailed;
       try {
         player.Close();
       } catch (const TElSException&) {
       }
     }
   }
+  return status;
+}
+
+}  // namespace
+
+namespace esplay {
+
+int RunEsplay(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<Options> options = ParseOptions(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "esplay: %s\n%s", error.c_str(), kUsage);
+    return kExitBadCommand;
+  }
+  if (options->request == Request::kHelp) {
+    std::fputs(kUsage, stdout);
+    return kExitPlayed;
+  }
+  if (options->request == Request::kVersion) std::printf("esplay %s\n", ESPLAY_VERSION);
+
+  elsounds::TElPlayerMan manager;
+  TElPlayer& player = *manager.AddPlayer();
+  if (!StartEngine(player, *options)) return kExitFailed;
+  int status = kExitPlayed;
+  if (options->request == Request::kVersion)
+    std::printf("%s\n", EngineVersionLine(player.ModuleName(), player.Version()).c_str());
+  else
+    status = PlayFiles(player, *options);
   player.DeInitModule();
   return status;
 }
+
+}  // namespace esplay
