@@ -1,4 +1,5 @@
-// What esplay prints: the engine line (or, asked for versions, the engine's version), a line per track, and the progress line.
+// What esplay prints: the engine line (or, asked for versions, the engine's version), a line per
+// track, and the progress line.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -35,8 +34,9 @@ bool StdoutIsTerminal() {
 
 std::optional<std::string> WhyUnreadable(const std::string& file) {
   // Shared as the engine's own open shares it, so that what the engine could read passes here.
-  HANDLE handle = CreateFileW(ToWide(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(ToWide(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return SystemMessage(GetLastError());
   CloseHandle(handle);
   return std::nullopt;

@@ -1,8 +1,7 @@
 // esplay.exe as a Windows program: a file that does not open is named, in UTF-8 whatever its
 // script, with the reason the system gives for it, and the files after it are still tried.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,8 +23,8 @@ std::string ToUtf8(const std::wstring& wide) {
 // The system's text for an error code, as esplay quotes it: without the full stop and line end.
 std::string SystemMessage(DWORD code) {
   wchar_t text[512] = {};
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, text, 512, nullptr);
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, text, 512, nullptr);
   std::wstring message(text, length);
   while (!message.empty() && wcschr(L"\r\n .", message.back())) message.pop_back();
   return ToUtf8(message);
@@ -117,8 +116,8 @@ TEST(EsplayExe, NamesAFileThatDoesNotOpenWithTheSystemsReasonAndGoesOn) {
   ASSERT_NE(made, INVALID_HANDLE_VALUE);
   CloseHandle(made);
 
-  Result r = RunEsplay(scratch, L"--out null \"" + missing + L"\" \"" + folder + L"\" \"" + empty +
-                                    L"\"");
+  Result r =
+      RunEsplay(scratch, L"--out null \"" + missing + L"\" \"" + folder + L"\" \"" + empty + L"\"");
   EXPECT_EQ(r.status, 1u) << r.out << r.err;
   // The empty file reaches the engine, whose message shows that the files after a failure are
   // still tried.
