@@ -21,13 +21,14 @@ struct Result {
   std::string err;  // standard error
 };
 
-// Runs esplay with `args` (as a shell would split them), after `prefix` if one is given.
-Result RunEsplay(const std::string& args, const std::string& prefix = "") {
+// Runs esplay (the built one, or `program`) with `args` as a shell would split them, after
+// `prefix` if one is given.
+Result RunEsplay(const std::string& args, const std::string& prefix = "",
+                 const std::string& program = ESPLAY_PATH) {
   TempDir scratch;
   const std::string errFile = scratch.File("stderr");
   Result result;
-  std::string command =
-      prefix + " " + std::string(ESPLAY_PATH) + " " + args + " 2>'" + errFile + "'";
+  std::string command = prefix + " '" + program + "' " + args + " 2>'" + errFile + "'";
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
   size_t n;
@@ -168,6 +169,15 @@ TEST(Esplay, AnswersVersionWithItsOwnAndTheEnginesVersions) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "esplay " ESPLAY_VERSION "\nengine: " + engineName + " " + engineVersion + "\n");
   EXPECT_EQ(r.err, "");
+}
+
+TEST(Esplay, AnswersVersionWithoutAnEngineBesideItWithItsOwnAndWhyTheEngineIsMissing) {
+  TempDir dir;
+  ASSERT_EQ(enginetest::Run("cp '" ESPLAY_PATH "' '" + dir.File("esplay") + "'"), 0);
+  Result r = RunEsplay("--version", "", dir.File("esplay"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "esplay " ESPLAY_VERSION "\n");
+  EXPECT_EQ(r.err, "esplay: Failed to load or initialize decoder module.\n");
 }
 
 TEST(Esplay, RefusesABadCommandLine) {
