@@ -1,0 +1,63 @@
+// The zip a Windows user downloads: it holds the program, its engine, the decoder, a README and
+// the licence notices, and nothing else; unpacked far from the build tree and started from there
+// on a Wine prefix that has never seen the program, it plays the file the user chooses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/environment.h"
+#include "harness/fresh_wine_prefix.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/pinewink_app.h"
+#include "harness/release_zip.h"
+#include "harness/sink_recorder.h"
+#include "harness/wine_paths.h"
+#include "harness/xdo.h"
+
+namespace e2e {
+namespace {
+
+TEST(ReleaseZip, HoldsTheProgramItsEngineTheDecoderTheReadmeAndTheLicencesSideBySide) {
+  std::vector<std::string> names = ZipEntries(ReleaseZip());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE-libmpg123.txt", "LICENSE.txt", "README.txt",
+                                             "elamp.esp", "libmpg123-0.dll", "pinewink.exe"}));
+}
+
+TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChosenFile) {
+  E2E_REQUIRE_SOUND();
+  UnpackedRelease release(ReleaseZip());
+  ScratchFolder music(ArtifactDir() / "music");
+  MakeToneMp3(music / "tone.mp3", 523, 1.5);
+  FreshWinePrefix prefix(ArtifactDir());
+  SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
+  xdo::MoveTo({10, 10});  // away from the corner where the tree appears: no hint
+  Driver driver;
+  Pinewink program(driver, release.Folder());
+
+  // The tree shows with no box before it: a piece missing from the zip would be named in one.
+  WindowQuery tree = WindowQuery::WithTitle(kOrnamentTitle, true);
+  tree.pid = program.App().WindowsPid();
+  std::optional<ErrorBox> box;
+  WaitUntil([&] { return (box = program.CurrentErrorBox()) || driver.FindWindow(tree); });
+  ASSERT_FALSE(box) << "at start-up: " << box->text;
+  ASSERT_TRUE(driver.FindWindow(tree)) << "the tree did not show";
+  program.PlayFile(WindowsPath(music / "tone.mp3"));
+
+  std::vector<HeardTone> tones;
+  WaitUntil([&] {
+    tones = HeardTones(recorder.SoFar());
+    return !tones.empty() && tones[0].Duration() >= 1.4;
+  });
+  ASSERT_FALSE(tones.empty()) << "nothing was heard";
+  EXPECT_TRUE(SamePitch(tones[0].frequency, 523)) << Describe(tones);
+  EXPECT_NEAR(tones[0].Duration(), 1.5, 0.1) << Describe(tones);
+  EXPECT_FALSE(program.CurrentErrorBox());
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,58 @@
+#include "harness/fresh_wine_prefix.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "harness/media.h"
+
+namespace e2e {
+
+FreshWinePrefix::FreshWinePrefix(const std::filesystem::path& logFolder) {
+  char pattern[] = "/tmp/pinewink-prefix-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a folder for a new Wine prefix");
+  path_ = pattern;
+  if (const char* old = std::getenv("WINEPREFIX")) previous_ = old;
+  setenv("WINEPREFIX", path_.c_str(), 1);
+  try {
+    // A persistent server for the test's many short driver calls, each of which would otherwise
+    // start and stop one.
+    server_.emplace(std::vector<std::string>{"wineserver", "-f", "-p"},
+                    logFolder / "fresh-prefix-wineserver.log");
+    CommandResult boot = Run({"wineboot", "-i"}, 180s);
+    WriteFile(logFolder / "fresh-prefix-wineboot.log", boot.out + boot.err);
+    if (!boot.Succeeded() || !std::filesystem::exists(path_ / "drive_c" / "windows")) {
+      throw std::runtime_error("wineboot -i could not make a prefix in " + path_.string() +
+                               (boot.timedOut ? " in time" : "") + "; see " +
+                               (logFolder / "fresh-prefix-wineboot.log").string());
+    }
+  } catch (...) {
+    Dismantle();
+    throw;
+  }
+}
+
+FreshWinePrefix::~FreshWinePrefix() {
+  Dismantle();
+}
+
+void FreshWinePrefix::Dismantle() {
+  try {
+    // Ends every Wine process of this prefix, then its server.
+    Run({"wineserver", "-k"}, 20s);
+  } catch (...) {
+    // Killing the server below ends them as well.
+  }
+  if (server_ && !server_->WaitForExit(10s)) server_->Kill();
+  server_.reset();
+  if (previous_) {
+    setenv("WINEPREFIX", previous_->c_str(), 1);
+  } else {
+    unsetenv("WINEPREFIX");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace e2e
