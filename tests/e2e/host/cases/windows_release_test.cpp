@@ -1,9 +1,11 @@
 // The zip a Windows user downloads: it holds the program, its engine, the decoder, a README and
 // the licence notices, and nothing else; unpacked far from the build tree and started from there
-// on a Wine prefix that has never seen the program, it plays the file the user chooses.
+// on a Wine prefix that has never seen the program, it plays the file the user chooses and leaves
+// nothing beside itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChose
   UnpackedRelease release(ReleaseZip());
   ScratchFolder music(ArtifactDir() / "music");
   MakeToneMp3(music / "tone.mp3", 523, 1.5);
-  FreshWinePrefix prefix(ArtifactDir());
+  FreshWinePrefix prefix(ArtifactDir() / "prefix");
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
   xdo::MoveTo({10, 10});  // away from the corner where the tree appears: no hint
   Driver driver;
@@ -57,6 +59,18 @@ TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChose
   EXPECT_TRUE(SamePitch(tones[0].frequency, 523)) << Describe(tones);
   EXPECT_NEAR(tones[0].Duration(), 1.5, 0.1) << Describe(tones);
   EXPECT_FALSE(program.CurrentErrorBox());
+
+  // It keeps nothing: once it has ended, its folder holds what the zip brought and no more.
+  program.Choose(MenuItem::kExit);
+  ASSERT_TRUE(program.App().WaitForExit(10s)) << "still running 10 s after \"Exit\"";
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(release.Folder())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> unpacked = ZipEntries(ReleaseZip());
+  std::sort(unpacked.begin(), unpacked.end());
+  EXPECT_EQ(left, unpacked);
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "harness/fresh_wine_prefix.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "harness/media.h"
 
 namespace e2e {
 
-FreshWinePrefix::FreshWinePrefix(const std::filesystem::path& logFolder) {
-  char pattern[] = "/tmp/pinewink-prefix-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a folder for a new Wine prefix");
-  path_ = pattern;
+FreshWinePrefix::FreshWinePrefix(std::filesystem::path folder) : path_(std::move(folder)) {
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+  const std::filesystem::path logFolder = path_.parent_path();
   if (const char* old = std::getenv("WINEPREFIX")) previous_ = old;
   setenv("WINEPREFIX", path_.c_str(), 1);
   try {

@@ -1,9 +1,9 @@
 // A Wine prefix made from nothing for one test, as a Windows machine that has never seen the
-// program: a new folder under /tmp, `wineboot -i` and nothing else, and a wineserver of its own.
-// While the object lives, WINEPREFIX of this process points at it, so every Wine program the
-// test starts from then on (the program, the driver) runs in it, under that one server.  When it
-// goes away, everything that ran in it is ended, the folder (some 600 MB) is removed and the
-// test environment's prefix is back.
+// program: `wineboot -i` in an empty folder and nothing else, with a wineserver of its own.  While
+// the object lives, WINEPREFIX of this process points at it, so every Wine program the test starts
+// from then on (the program, the driver) runs in it, under that one server.  When it goes away,
+// everything that ran in it is ended, the folder (some 600 MB) is removed and the test
+// environment's prefix is back.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +16,9 @@ namespace e2e {
 
 class FreshWinePrefix {
  public:
-  // Takes some seconds; what wineboot and the server print goes to logFolder.
-  explicit FreshWinePrefix(const std::filesystem::path& logFolder);
+  // Makes the prefix in `folder` (whatever was there goes: a leftover of an interrupted run);
+  // takes some seconds.  What wineboot and the server print goes beside it.
+  explicit FreshWinePrefix(std::filesystem::path folder);
   ~FreshWinePrefix();
   FreshWinePrefix(const FreshWinePrefix&) = delete;
   FreshWinePrefix& operator=(const FreshWinePrefix&) = delete;
