@@ -17,8 +17,8 @@
 #include "harness/pinewink_app.h"
 #include "harness/release_zip.h"
 #include "harness/sink_recorder.h"
+#include "harness/stated_start.h"
 #include "harness/wine_paths.h"
-#include "harness/xdo.h"
 
 namespace e2e {
 namespace {
@@ -35,10 +35,11 @@ TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChose
   UnpackedRelease release(ReleaseZip());
   ScratchFolder music(ArtifactDir() / "music");
   MakeToneMp3(music / "tone.mp3", 523, 1.5);
+  Driver driver;
+  // An earlier case's program lives in the test environment's prefix, out of sight of the new one.
+  EnterStatedStart(driver, "pinewink.exe");
   FreshWinePrefix prefix(ArtifactDir() / "prefix");
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
-  xdo::MoveTo({10, 10});  // away from the corner where the tree appears: no hint
-  Driver driver;
   Pinewink program(driver, release.Folder());
 
   // The tree shows with no box before it: a piece missing from the zip would be named in one.
@@ -48,6 +49,7 @@ TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChose
   WaitUntil([&] { return (box = program.CurrentErrorBox()) || driver.FindWindow(tree); });
   ASSERT_FALSE(box) << "at start-up: " << box->text;
   ASSERT_TRUE(driver.FindWindow(tree)) << "the tree did not show";
+  WaitForQuietScreen(driver, *tree.pid);
   program.PlayFile(WindowsPath(music / "tone.mp3"));
 
   std::vector<HeardTone> tones;
