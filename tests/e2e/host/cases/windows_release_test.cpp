@@ -26,8 +26,9 @@ namespace {
 TEST(ReleaseZip, HoldsTheProgramItsEngineTheDecoderTheReadmeAndTheLicencesSideBySide) {
   std::vector<std::string> names = ZipEntries(ReleaseZip());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE-libmpg123.txt", "LICENSE.txt", "README.txt",
-                                             "elamp.esp", "libmpg123-0.dll", "pinewink.exe"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"LICENSE-libmpg123.txt", "LICENSE-mingw-w64.txt",
+                                             "LICENSE.txt", "README.txt", "elamp.esp",
+                                             "libmpg123-0.dll", "pinewink.exe"}));
 }
 
 TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChosenFile) {
