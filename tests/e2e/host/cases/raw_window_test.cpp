@@ -126,7 +126,7 @@ TEST_F(RawWindowTest, RecorderHearsAToneThroughWineAtItsPitchAndLength) {
   auto segments = FindSoundSegments(recording);
   ASSERT_EQ(segments.size(), 1u);
   EXPECT_NEAR(segments[0].Duration(), 1.0, 0.05);
-  EXPECT_NEAR(FrequencyByZeroCrossings(recording, segments[0]), 440, 5);
+  EXPECT_NEAR(PitchOf(recording, segments[0]), 440, 5);
 }
 
 TEST_F(RawWindowTest, ClosingTheWindowEndsTheProgramCleanly) {

@@ -55,6 +55,21 @@ TEST(SoundAnalysis, ShortDipsDoNotSplitASoundAndClicksAreNotSound) {
   EXPECT_NEAR(segments[0].Duration(), 0.82, 0.01);
 }
 
+TEST(SoundAnalysis, PitchOfAToneWithDropoutsIsItsOwn) {
+  Recording recording;
+  Append(recording, 0.2, 0);
+  for (int piece = 0; piece < 5; ++piece) {
+    Append(recording, 0.15, 440);
+    Append(recording, 0.008, 0);  // the sound server ran dry: too short to split the sound
+  }
+  Append(recording, 0.15, 440);
+  Append(recording, 0.2, 0);
+
+  auto segments = FindSoundSegments(recording);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_NEAR(PitchOf(recording, segments[0]), 440, 2);
+}
+
 TEST(SoundAnalysis, SilenceAndQuietNoiseHaveNoSound) {
   Recording recording;
   Append(recording, 1.0, 0);

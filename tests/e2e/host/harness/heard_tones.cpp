@@ -23,19 +23,9 @@ bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
 }
 
-// The pitch of a stretch as the median of its windows' pitches: a window with a dropout in it
-// reads low, and would pull a pitch counted over the whole stretch off by a few per cent.
+// The pitch of a stretch as a listener hears it, past the dropouts of a busy machine.
 double MedianPitch(const Recording& recording, double start, double end) {
-  std::vector<double> pitches;
-  for (double at = start; at + kPitchWindow / 2 < end; at += kPitchWindow) {
-    const double pitch =
-        FrequencyByZeroCrossings(recording, {at, std::min(at + kPitchWindow, end)});
-    if (pitch > 0) pitches.push_back(pitch);
-  }
-  if (pitches.empty()) return FrequencyByZeroCrossings(recording, {start, end});
-  std::nth_element(pitches.begin(), pitches.begin() + static_cast<long>(pitches.size() / 2),
-                   pitches.end());
-  return pitches[pitches.size() / 2];
+  return PitchOf(recording, {start, end});
 }
 
 }  // namespace

@@ -86,4 +86,18 @@ int PeakLevel(const Recording& recording, const SoundSegment& segment, int chann
   return peak;
 }
 
+double PitchOf(const Recording& recording, const SoundSegment& segment) {
+  constexpr double kWindow = 0.05;  // 22 periods of 440 Hz
+  std::vector<double> pitches;
+  for (double at = segment.start; at + kWindow / 2 < segment.end; at += kWindow) {
+    const double pitch =
+        FrequencyByZeroCrossings(recording, {at, std::min(at + kWindow, segment.end)});
+    if (pitch > 0) pitches.push_back(pitch);
+  }
+  if (pitches.empty()) return FrequencyByZeroCrossings(recording, segment);
+  const auto middle = pitches.begin() + static_cast<long>(pitches.size() / 2);
+  std::nth_element(pitches.begin(), middle, pitches.end());
+  return *middle;
+}
+
 }  // namespace e2e

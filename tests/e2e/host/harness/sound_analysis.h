@@ -31,6 +31,11 @@ std::vector<SoundSegment> FindSoundSegments(const Recording& recording,
 double FrequencyByZeroCrossings(const Recording& recording, const SoundSegment& segment,
                                 int channel = 0);
 
+// The pitch a listener hears in a segment: the median of its 50 ms windows' frequencies.  A busy
+// machine's audio path drops or delays pieces inside a tone; a window with such a dropout reads
+// low, and would pull a frequency counted over the whole segment off by several per cent.
+double PitchOf(const Recording& recording, const SoundSegment& segment);
+
 // The largest absolute sample of a channel within a segment.
 int PeakLevel(const Recording& recording, const SoundSegment& segment, int channel = 0);
 
