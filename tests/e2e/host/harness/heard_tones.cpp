@@ -14,10 +14,10 @@ constexpr double kPitchWindow = 0.05;  // seconds; 22 periods of 440 Hz
 constexpr double kShortestTone = 5 * kPitchWindow;
 // Within this a pitch is the same tone's: a change beyond it starts another tone.
 constexpr double kSamePitch = 0.10;
-// A dropout of the audio path on a busy machine: up to three of Wine's 10 ms periods missed.
+// A dropout of the audio path on a busy machine: up to five of Wine's 10 ms periods missed.
 // A restart of a file or the next entry of a playlist waits for a timer tick and the opening of
-// the file, and so always leaves far more silence than this.
-constexpr double kLongestDropout = 0.03;
+// the file, and so always leaves far more silence than this (400 ms and more).
+constexpr double kLongestDropout = 0.05;
 
 bool Near(double a, double b, double tolerance) {
   return a > 0 && b > 0 && std::fabs(a - b) <= tolerance * b;
@@ -51,12 +51,12 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
     }
     tones.push_back(current);
   }
-  // A pitch that lasts only a few windows where two sounds touch is the onset or the end of one
-  // of them (a resampled start, a damaged frame), not a tone of its own.
+  // A pitch that lasts only a few windows where two sounds touch, or lie a dropout apart, is the
+  // onset or the end of one of them (a resampled start, a damaged frame), not a tone of its own.
   for (size_t i = 0; i < tones.size();) {
     bool brief = tones[i].Duration() < kShortestTone;
-    bool touchesNext = i + 1 < tones.size() && tones[i + 1].start <= tones[i].end;
-    bool touchesPrevious = i > 0 && tones[i - 1].end >= tones[i].start;
+    bool touchesNext = i + 1 < tones.size() && tones[i + 1].start - tones[i].end <= kLongestDropout;
+    bool touchesPrevious = i > 0 && tones[i].start - tones[i - 1].end <= kLongestDropout;
     if (brief && touchesNext) {
       tones[i + 1].start = tones[i].start;
       tones.erase(tones.begin() + static_cast<long>(i));

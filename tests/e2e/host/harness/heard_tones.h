@@ -18,9 +18,9 @@ struct HeardTone {
   double Duration() const { return end - start; }
 };
 
-// Silences of more than 30 ms separate tones (a shorter one inside a tone is a dropout of the
+// Silences of more than 50 ms separate tones (a shorter one inside a tone is a dropout of the
 // audio path); so do pitch changes of more than 10%, unless the odd pitch is a glitch of under
-// 0.1 s inside one tone.
+// a quarter of a second inside one tone.
 std::vector<HeardTone> HeardTones(const Recording& recording);
 
 // The silences between consecutive tones, in seconds.
