@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main.h"
+#include "app/WorkAreaFit.h"
 #include "forms/Application.h"
 #include "forms/Menus.h"
 #include "forms/Timer.h"
@@ -26,6 +27,12 @@ void TForm1::FormCreate(TObject*) {
   Backend& platform = Application->Platform();
   SetLeft(platform.SystemMetric(Metric::CxFullScreen) - Width() - 2);
   SetTop(platform.SystemMetric(Metric::CyMaximized) - Height() - 8);
+  // Where the metrics overstate the desktop (under Wine the maximised height exceeds the screen),
+  // the corner they give would hide the tree's foot: it moves up and left onto the desktop.
+  const Rect onDesktop =
+      MovedUpLeftInto(Rect::FromSize(Left(), Top(), Width(), Height()), platform.WorkArea());
+  SetLeft(onDesktop.left);
+  SetTop(onDesktop.top);
 
   SetUpPlayer();  // the player comes last: if it fails, the frames, size and place stay
 }

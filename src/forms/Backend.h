@@ -171,6 +171,8 @@ class Backend {
 
   // The screen.
   virtual int SystemMetric(Metric) = 0;
+  // The primary monitor's work area: the screen less the taskbar and other docked bars.
+  virtual Rect WorkArea() = 0;
   virtual Point CursorPos() = 0;
   // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).
   virtual Point MeasureText(const std::wstring& text, const TFont& font) = 0;

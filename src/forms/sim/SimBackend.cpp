@@ -17,6 +17,7 @@ SimBackend::SimBackend() {
   metrics_[Metric::CyScreen] = 768;
   metrics_[Metric::CxFullScreen] = 1024;
   metrics_[Metric::CyMaximized] = 746;
+  workArea_ = Rect{0, 0, 1024, 738};
   std::error_code ec;
   currentDir_ = std::filesystem::current_path(ec).wstring();
 }

@@ -100,6 +100,7 @@ class SimBackend : public Backend {
   std::optional<int> TrackPopupMenu(WindowPeer* owner, const std::vector<MenuEntry>&,
                                     Point screen) override;
   int SystemMetric(Metric) override;
+  Rect WorkArea() override { return workArea_; }
   Point CursorPos() override { return cursor; }
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
@@ -130,6 +131,7 @@ class SimBackend : public Backend {
 
   // The screen.
   void SetMetric(Metric m, int value) { metrics_[m] = value; }
+  void SetWorkArea(const Rect& area) { workArea_ = area; }
   Point cursor{0, 0};
   std::vector<SimWindow*> Windows() const { return windows_; }
   SimWindow* FindWindow(const std::wstring& caption) const;
@@ -181,6 +183,7 @@ class SimBackend : public Backend {
   std::deque<std::pair<std::vector<Point>, bool>> dragScript_;
   unsigned errorBoxMs_ = 0;
   std::map<Metric, int> metrics_;
+  Rect workArea_;
   std::vector<SimWindow*> windows_;
   SimWindow* active_ = nullptr;
   uintptr_t nextWindowId_ = 1;

@@ -94,6 +94,13 @@ int Win32Backend::SystemMetric(Metric metric) {
   return 0;
 }
 
+Rect Win32Backend::WorkArea() {
+  RECT area{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+    return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return Rect{area.left, area.top, area.right, area.bottom};
+}
+
 Point Win32Backend::CursorPos() {
   POINT p{};
   GetCursorPos(&p);

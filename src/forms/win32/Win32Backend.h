@@ -41,6 +41,7 @@ class Win32Backend : public Backend {
                                     Point screen) override;
 
   int SystemMetric(Metric) override;
+  Rect WorkArea() override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;

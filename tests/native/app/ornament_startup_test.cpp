@@ -69,26 +69,35 @@ TEST_F(OrnamentStartup, WindowSettingsAreThoseOfTheLayout) {
 
 struct Screen {
   int cxFullScreen, cyMaximized;
+  Rect workArea;
   Rect expected;
 };
 
 class OrnamentPosition : public ProgramFixture, public ::testing::WithParamInterface<Screen> {};
 
-TEST_P(OrnamentPosition, RightEdgeTwoLeftOfTheFullScreenWidthBottomEightAboveTheMaximised) {
+// Right edge two left of the full-screen width, bottom eight above the maximised height; then,
+// where that corner is not wholly on the desktop, moved up and left just enough.
+TEST_P(OrnamentPosition, StandsByTheFormulaMovedUpAndLeftIntoTheWorkArea) {
   sim.SetMetric(forms::Metric::CxFullScreen, GetParam().cxFullScreen);
   sim.SetMetric(forms::Metric::CyMaximized, GetParam().cyMaximized);
+  sim.SetWorkArea(GetParam().workArea);
   Start();
   EXPECT_EQ(Ornament().bounds, GetParam().expected);
-  EXPECT_EQ(Ornament().bounds.right, GetParam().cxFullScreen - 2);
-  EXPECT_EQ(Ornament().bounds.bottom, GetParam().cyMaximized - 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OrnamentPosition,
-                         ::testing::Values(Screen{1024, 746, {945, 588, 1022, 738}},
-                                           Screen{800, 578, {721, 420, 798, 570}},
-                                           Screen{1920, 1058, {1841, 900, 1918, 1050}},
-                                           // A screen smaller than the tree: the formula holds.
-                                           Screen{60, 100, {-19, -58, 58, 92}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OrnamentPosition,
+    ::testing::Values(
+        // Windows with its taskbar at the bottom: the formula's corner is on the desktop.
+        Screen{1024, 746, {0, 0, 1024, 738}, {945, 588, 1022, 738}},
+        Screen{800, 578, {0, 0, 800, 570}, {721, 420, 798, 570}},
+        Screen{1920, 1058, {0, 0, 1920, 1050}, {1841, 900, 1918, 1050}},
+        // Wine without a taskbar: the maximised height exceeds the 768 pixels of the screen.
+        Screen{1024, 806, {0, 0, 1024, 768}, {945, 618, 1022, 768}},
+        // A bar down the right side and one along the bottom: moved both ways.
+        Screen{1024, 806, {0, 0, 990, 740}, {913, 590, 990, 740}},
+        // A screen smaller than the tree: the formula holds, as nothing sticks out below.
+        Screen{60, 100, {0, 0, 60, 100}, {-19, -58, 58, 92}}));
 
 TEST_F(OrnamentStartup, PositionIsComputedAnewAtEveryStartNotDuringARun) {
   Start();
