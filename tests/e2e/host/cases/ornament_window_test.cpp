@@ -3,6 +3,7 @@
 // drag, the menu's switches, the twinkle on the screen, and the two ways to end the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -117,8 +118,10 @@ class OrnamentE2E : public ::testing::Test {
 
 TEST_F(OrnamentE2E, StandsInTheCornerByTheFormulaShapedTopMostAndWithoutATaskbarButton) {
   const WindowFacts facts = driver_.Info(tree_);
-  const int right = driver_.Metric("SM_CXFULLSCREEN") - 2;
-  const int bottom = driver_.Metric("62" /*SM_CYMAXIMIZED*/) - 8;
+  // By the formula, then moved up and left just enough to lie inside the work area.
+  const Rect workArea = driver_.WorkArea();
+  const int right = std::min(driver_.Metric("SM_CXFULLSCREEN") - 2, workArea.right);
+  const int bottom = std::min(driver_.Metric("62" /*SM_CYMAXIMIZED*/) - 8, workArea.bottom);
   EXPECT_EQ(facts.windowRect, (Rect{right - kTreeWidth, bottom - kTreeHeight, right, bottom}));
   EXPECT_EQ(facts.clientRect, (Rect{0, 0, kTreeWidth, kTreeHeight}));
   EXPECT_TRUE(facts.popup);
@@ -150,6 +153,7 @@ TEST_F(OrnamentE2E, TheMouseReachesTheWindowOnlyOnTheTree) {
   // A right-click beside the tree opens nothing; the one on the tree after it opens the menu
   // at its own point, so the first never reached the program.
   xdo::RightClickAt(white);
+  xdo::Key("Escape");  // closes the desktop's own menu, which a window manager may open there
   xdo::RightClickAt(tree);
   const std::optional<Hwnd> menu = Menu();
   ASSERT_TRUE(menu);
