@@ -203,6 +203,39 @@ TEST_F(AboutWindowTest, ScreenShowsTheTextsThePictureAndTheButton) {
          "C:\\windows\\Fonts of the prefix?";
 }
 
+// Every text whole: each ends a few pixels short of the window's right edge.  A text in a font
+// wider than the layout's runs on to the edge and is cut there ("Pinewink MP3 Player 1.(").
+TEST_F(AboutWindowTest, EveryTextEndsInsideTheWindow) {
+  ChooseAbout();
+  xdo::MoveTo({5, 5});  // off the window, so the link shows its normal colour
+  const Image screen = TakeScreenshot(ArtifactDir() / "about.png");
+  struct Text {
+    const char* what;
+    int top, bottom;
+    Pixel colour;
+  };
+  const Text texts[] = {{"the product name", 8, 28, {0, 128, 0}},
+                        {"the link", 40, 60, {0, 0, 255}},
+                        {"the description's first line", 80, 93, {0, 0, 0}},
+                        {"the description's second line", 93, 106, {0, 0, 0}},
+                        {"the credit", 112, 125, {0, 0, 0}}};
+  constexpr int kMargin = 3;
+  const xdo::Point origin = OnScreen(0, 0);
+  for (const Text& text : texts) {
+    int rightmost = -1;  // client column of the text's last pixel
+    for (int x = 0; x < kClientWidth; ++x) {
+      const Rect column{origin.x + x, origin.y + text.top, origin.x + x + 1,
+                        origin.y + text.bottom};
+      if (CountNear(screen, column, text.colour) > 0) rightmost = x;
+    }
+    EXPECT_GE(rightmost, 0) << text.what << " is not on the screen";
+    EXPECT_LT(rightmost, kClientWidth - kMargin)
+        << text.what << " runs on to the window's edge (its last pixel at column " << rightmost
+        << " of " << kClientWidth << "); is Wine's MS Sans Serif in C:\\windows\\Fonts of the "
+        << "prefix?";
+  }
+}
+
 TEST_F(AboutWindowTest, PressOnTheLinkHandsTheAddressToTheShell) {
   ChooseAbout();
   const Rect link = ClientArea(96, 40, kClientWidth, 60);
