@@ -14,6 +14,7 @@
 #include "harness/environment.h"
 #include "harness/pinewink_app.h"
 #include "harness/process.h"
+#include "harness/stated_start.h"
 #include "harness/wait.h"
 #include "harness/xdo.h"
 
@@ -54,9 +55,9 @@ class WindowManagerE2E : public ::testing::Test {
       GTEST_SKIP() << "no window manager runs on this display (PINEWINK_WINDOW_MANAGER is "
                       "unset): keep-above and skip-taskbar are a window manager's to honour; "
                       "run it under scripts/with-testenv --window-manager";
-    xdo::MoveTo({5, 5});  // a known place off the tree: no hint
-    app_ = std::make_unique<Pinewink>(driver_);
+    app_ = std::make_unique<Pinewink>(driver_);  // from the stated start: the pointer parked
     app_->Ornament();
+    WaitForQuietScreen(driver_, app_->App().WindowsPid());
   }
 
   // The one X window of the program with that title.
