@@ -170,6 +170,7 @@ void Win32Window::Show(bool activate) {
 }
 
 void Win32Window::Hide() {
+  pointerWatch_.Stop();
   ShowWindow(hwnd_, SW_HIDE);
 }
 
@@ -305,8 +306,14 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
       OnMouseMoveMessage(wParam, lParam);
       return 0;
     case WM_MOUSELEAVE:
-      listener_.OnMouseLeave();
+      OnMouseLeaveMessage();
       return 0;
+    case WM_TIMER:
+      if (wParam == PointerReturnWatch::kTimerId) {
+        OnPointerWatchTick();
+        return 0;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
       OnKey(wParam);
       return 0;
@@ -395,7 +402,23 @@ void Win32Window::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32Window::OnMouseMoveMessage(WPARAM wParam, LPARAM lParam) {
+  pointerWatch_.Stop();
   listener_.OnMouseMove(ShiftFromMouse(wParam), ClientPointOf(lParam), ScreenPointOf(lParam));
+}
+
+void Win32Window::OnMouseLeaveMessage() {
+  // The system may tell of the pointer's return by nothing at all: see PointerReturnWatch.
+  pointerWatch_.Start(hwnd_);
+  listener_.OnMouseLeave();
+}
+
+void Win32Window::OnPointerWatchTick() {
+  const std::optional<Point> screen = pointerWatch_.Tick();
+  if (!screen) return;
+  POINT client{screen->x, screen->y};
+  ScreenToClient(hwnd_, &client);
+  // What the WM_MOUSEMOVE the system did not send would have said.
+  listener_.OnMouseMove(ShiftFromKeyboard(), Point{client.x, client.y}, *screen);
 }
 
 void Win32Window::OnKey(WPARAM virtualKey) {

@@ -6,6 +6,7 @@
 
 #include "forms/Backend.h"
 #include "forms/win32/GdiHandles.h"
+#include "forms/win32/PointerReturnWatch.h"
 #include "forms/win32/Win32Api.h"
 
 namespace forms::win32 {
@@ -49,6 +50,8 @@ class Win32Window : public WindowPeer {
   void OnPaintMessage();
   void OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
   void OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
+  void OnMouseLeaveMessage();
+  void OnPointerWatchTick();
   void OnKey(WPARAM virtualKey);
   Point ScreenPointOf(LPARAM lParam) const;
 
@@ -56,6 +59,7 @@ class Win32Window : public WindowPeer {
   WindowListener& listener_;
   HWND hwnd_ = nullptr;
   bool detached_ = false;  // set while being destroyed: no more events to the listener
+  PointerReturnWatch pointerWatch_;  // from the pointer leaving until it is back
   // Cleared by the destructor, so that a nested loop running on this window's behalf (the drag)
   // can tell that its window went away under it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,0 +1,30 @@
+#include "forms/win32/PointerReturnWatch.h"
+
+namespace forms::win32 {
+
+void PointerReturnWatch::Start(HWND window) {
+  if (window_ == window) return;
+  Stop();
+  if (SetTimer(window, kTimerId, kIntervalMs, nullptr)) window_ = window;
+}
+
+void PointerReturnWatch::Stop() {
+  if (!window_) return;
+  KillTimer(window_, kTimerId);
+  window_ = nullptr;
+}
+
+std::optional<Point> PointerReturnWatch::Tick() {
+  if (!window_) return std::nullopt;
+  if (!IsWindowVisible(window_)) {
+    Stop();
+    return std::nullopt;
+  }
+  if (GetCapture()) return std::nullopt;
+  POINT pointer{};
+  if (!GetCursorPos(&pointer) || WindowFromPoint(pointer) != window_) return std::nullopt;
+  Stop();
+  return Point{pointer.x, pointer.y};
+}
+
+}  // namespace forms::win32
