@@ -20,7 +20,9 @@ std::optional<Point> PointerReturnWatch::Tick() {
     Stop();
     return std::nullopt;
   }
-  if (GetCapture()) return std::nullopt;
+  // A disabled window (under a modal dialog) gets no mouse input, and a menu or a drag that
+  // holds the mouse reports the pointer itself.
+  if (!IsWindowEnabled(window_) || GetCapture()) return std::nullopt;
   POINT pointer{};
   if (!GetCursorPos(&pointer) || WindowFromPoint(pointer) != window_) return std::nullopt;
   Stop();

@@ -27,8 +27,8 @@ class PointerReturnWatch {
   bool Running() const { return window_ != nullptr; }
 
   // At each tick: the pointer's screen position once it is back on the window (and the watch
-  // stops); nothing while it is elsewhere, while a menu or a drag holds the mouse (they report
-  // the pointer themselves), or once the window is hidden (the watch stops).
+  // stops); nothing while it is elsewhere, while the window is disabled or a menu or a drag holds
+  // the mouse, or once the window is hidden (the watch stops).
   std::optional<Point> Tick();
 
  private:

@@ -1,6 +1,7 @@
 // The watch a window keeps for the pointer's return once the pointer has left it: it reports the
-// pointer back on the window, and nothing while the pointer is elsewhere, while the mouse is
-// captured (a menu or a drag reports the pointer itself) or once the window is hidden.
+// pointer back on the window, and nothing while the pointer is elsewhere, while the window is
+// disabled (under a modal dialog), while the mouse is captured (a menu or a drag reports the
+// pointer itself) or once the window is hidden.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -15,6 +16,7 @@ constexpr POINT kOnTheWindow{230, 200}, kBesideIt{600, 500};
 struct WatchCase {
   const char* name;
   POINT pointer;
+  bool disabled;
   bool captured;
   bool hidden;
   bool reported;     // the tick gives the pointer's position
@@ -26,16 +28,17 @@ void PrintTo(const WatchCase& c, std::ostream* os) {
 }
 
 const WatchCase kCases[] = {
-    {"PointerBackOnTheWindow", kOnTheWindow, false, false, true, false},
-    {"PointerElsewhere", kBesideIt, false, false, false, true},
-    {"MouseCaptured", kOnTheWindow, true, false, false, true},
-    {"WindowHidden", kOnTheWindow, false, true, false, false},
+    {"PointerBackOnTheWindow", kOnTheWindow, false, false, false, true, false},
+    {"PointerElsewhere", kBesideIt, false, false, false, false, true},
+    {"WindowDisabled", kOnTheWindow, true, false, false, false, true},
+    {"MouseCaptured", kOnTheWindow, false, true, false, false, true},
+    {"WindowHidden", kOnTheWindow, false, false, true, false, false},
 };
 
 class PointerReturnWatchTest : public RealWindowTest,
                                public ::testing::WithParamInterface<WatchCase> {};
 
-TEST_P(PointerReturnWatchTest, ReportsThePointerOnlyWhenItIsBackOnTheShownUncapturedWindow) {
+TEST_P(PointerReturnWatchTest, ReportsThePointerOnlyWhenItIsBackOnAShownWindowThatTakesInput) {
   const WatchCase& c = GetParam();
   RecordingListener listener;
   auto window = MakeWindow(WindowKind::Popup, kBounds, listener);
@@ -47,11 +50,13 @@ TEST_P(PointerReturnWatchTest, ReportsThePointerOnlyWhenItIsBackOnTheShownUncapt
   ASSERT_TRUE(watch.Running());
 
   ASSERT_TRUE(SetCursorPos(c.pointer.x, c.pointer.y));
+  if (c.disabled) EnableWindow(hwnd, FALSE);
   if (c.captured) SetCapture(hwnd);
   if (c.hidden) window->Hide();
 
   const std::optional<Point> reported = watch.Tick();
   if (c.captured) ReleaseCapture();
+  if (c.disabled) EnableWindow(hwnd, TRUE);
   EXPECT_EQ(reported.has_value(), c.reported);
   if (reported) {
     EXPECT_EQ(*reported, (Point{c.pointer.x, c.pointer.y}));
