@@ -24,7 +24,11 @@ std::optional<Point> PointerReturnWatch::Tick() {
   // holds the mouse reports the pointer itself.
   if (!IsWindowEnabled(window_) || GetCapture()) return std::nullopt;
   POINT pointer{};
-  if (!GetCursorPos(&pointer) || WindowFromPoint(pointer) != window_) return std::nullopt;
+  RECT bounds{};
+  if (!GetCursorPos(&pointer) || !GetWindowRect(window_, &bounds)) return std::nullopt;
+  // Most ticks find the pointer far away: only a pointer within the window's rectangle is worth
+  // asking the system about (the window's outline, what lies above it).
+  if (!PtInRect(&bounds, pointer) || WindowFromPoint(pointer) != window_) return std::nullopt;
   Stop();
   return Point{pointer.x, pointer.y};
 }

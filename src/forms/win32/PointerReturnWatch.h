@@ -19,8 +19,9 @@ class PointerReturnWatch {
  public:
   // The id of the watch's WM_TIMER on the window (a window has no other timer of its own).
   static constexpr UINT_PTR kTimerId = 1;
-  // Often enough that a pointer coming back is noticed well within the hint's pause.
-  static constexpr UINT kIntervalMs = 100;
+  // A pointer coming back is noticed within this, less than half the hint's pause; and a watch
+  // that runs whenever the pointer is away from the tree costs about 0.1 % of a core (bench/idle).
+  static constexpr UINT kIntervalMs = 200;
 
   void Start(HWND window);
   void Stop();
