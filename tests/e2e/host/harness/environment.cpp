@@ -42,6 +42,11 @@ std::filesystem::path ArtifactDir() {
     for (char& c : name) {
       if (c == '/') c = '_';  // parameterised names
     }
+    // The same case may run at the same time under a window manager and without one (scripts/test
+    // runs the window cases both ways): each keeps its own folder, or one would clear the other's.
+    if (const std::string manager = Variable("PINEWINK_WINDOW_MANAGER"); !manager.empty()) {
+      name += "@" + manager;
+    }
     dir /= name;
   }
   std::filesystem::create_directories(dir);

@@ -20,7 +20,8 @@ std::string NullSink();
 std::filesystem::path Win32Bin();
 
 // A fresh folder for the running test's screenshots, recordings and program logs, kept after the
-// test for whoever looks into a failure: build/e2e/artifacts/<Suite>.<Test>/.
+// test for whoever looks into a failure: build/e2e/artifacts/<Suite>.<Test>/ (…@openbox/ under
+// a window manager).
 std::filesystem::path ArtifactDir();
 
 }  // namespace e2e
