@@ -80,7 +80,14 @@ std::optional<int> WineApp::WaitForExit(std::chrono::milliseconds deadline) {
 
 void WineApp::RequestClose() {
   for (const WindowSummary& window : driver_.Windows(WindowsPid())) {
-    if (window.visible) driver_.Post(window.hwnd, "WM_CLOSE");
+    if (!window.visible) continue;
+    try {
+      driver_.Post(window.hwnd, "WM_CLOSE");
+    } catch (const std::exception&) {
+      // The close of an earlier window (the main one) may have ended the program and taken
+      // this window with it; only a window that is still there and refused the post is a fault.
+      if (driver_.Info(window.hwnd).exists) throw;
+    }
   }
 }
 
