@@ -1,7 +1,9 @@
 // esplay: plays MP3 files through the player component (TElPlayer) and the engine module beside
-// this program, one after another, each as often as asked.
+// this program, one after another, each as often as asked.  On a terminal it answers keys while
+// it plays (keys.h) and shows a status line; elsewhere it only plays.
 #include "esplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -9,16 +11,57 @@
 #include <vector>
 
 #include "ElSounds.h"
+#include "keys.h"
 #include "options.h"
 #include "report.h"
+#include "status_line.h"
 #include "system.h"
+#include "terminal.h"
+#include "volume.h"
 
 namespace {
 
 using elsounds::TElPlayer;
 using elsounds::TElSException;
+using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
 constexpr uint8_t kModeClosed = 0, kModeEnded = 3, kModePlaying = 4, kModePaused = 5;
+constexpr uint8_t kErrorMode = 2;
+constexpr auto kStatusEvery = std::chrono::milliseconds(250);
+
+// How playing a file came to an end: played out, or a key that leaves it.
+enum class TrackEnd { kPlayed, kNextFile, kPreviousFile, kQuit };
+
+// A person at the terminal: the keys typed and, when standard output is a terminal too, the
+// status line under the lines esplay prints.
+class Keyboard {
+ public:
+  Keyboard(KeyTerminalPtr terminal, bool statusLine)
+      : terminal_(std::move(terminal)), statusLine_(statusLine) {}
+  esplay::KeyTerminal& Terminal() { return *terminal_; }
+
+  // A line of its own, in place of the status line, which the next Status draws again below.
+  void Line(const std::string& text) {
+    std::printf("%s%s\n", painter_.Erase().c_str(), text.c_str());
+    std::fflush(stdout);
+  }
+  // Before something is written to standard error.
+  void ClearStatus() {
+    if (!painter_.Showing()) return;
+    std::fputs(painter_.Erase().c_str(), stdout);
+    std::fflush(stdout);
+  }
+  void Status(const esplay::PlayState& state) {
+    if (!statusLine_) return;
+    std::fputs(painter_.Paint(esplay::StatusLine(state)).c_str(), stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  KeyTerminalPtr terminal_;
+  bool statusLine_;
+  esplay::StatusPainter painter_;
+};
 
 int32_t LengthOrUnknown(TElPlayer& player) {
   try {
@@ -54,21 +97,119 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
   if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
 }
 
-// Plays one file `rounds` times: the start sequence once, then the restart on each end.
-void PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showProgress) {
+esplay::PlayState StateOf(TElPlayer& player, uint8_t mode, int32_t durationMs) {
+  esplay::PlayState state;
+  state.positionMs = player.GetPosition();
+  state.lengthMs = durationMs;
+  state.paused = mode == kModePaused;
+  if (player.CanSetVolume()) state.volumePercent = esplay::VolumePercent(player.GetVolume());
+  return state;
+}
+
+// Does what a key asks of the track that plays; returns how the track ends when the key ends it.
+std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int32_t durationMs,
+                               const TElPlayer::StreamInfo& info, Keyboard& keyboard) {
+  using esplay::KeyAction;
+  switch (action) {
+    case KeyAction::kTogglePause:
+      if (player.GetPlayerMode() == kModePaused)
+        player.Resume();
+      else
+        player.Pause();
+      break;
+    case KeyAction::kSeekBack:
+    case KeyAction::kSeekForward:
+    case KeyAction::kSeekBackFar:
+    case KeyAction::kSeekForwardFar:
+      player.SetPosition(esplay::SeekTarget(action, player.GetPosition(), durationMs));
+      break;
+    case KeyAction::kRestart:
+      player.SetPosition(0);
+      break;
+    case KeyAction::kVolumeUp:
+    case KeyAction::kVolumeDown:
+      if (player.CanSetVolume())
+        player.SetVolume(esplay::EngineVolume(esplay::SteppedVolume(
+            esplay::VolumePercent(player.GetVolume()), action == KeyAction::kVolumeUp)));
+      else
+        keyboard.Line("The volume cannot be changed on this output.");
+      break;
+    case KeyAction::kShowInfo:
+      keyboard.Line(esplay::StreamInfoLine(info));
+      break;
+    case KeyAction::kNextFile: return TrackEnd::kNextFile;
+    case KeyAction::kPreviousFile: return TrackEnd::kPreviousFile;
+    case KeyAction::kQuit: return TrackEnd::kQuit;
+  }
+  return std::nullopt;
+}
+
+// WaitForEnd with a person at the keys: the status line a few times a second, and each key
+// answered as it comes.  Raises as WaitForEnd does.
+TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::StreamInfo& info,
+                      Keyboard& keyboard) {
+  const bool realTime =
+      player.OutputMode() == elsounds::omMMSystem || player.OutputMode() == elsounds::omDirectSound;
+  const auto lookEvery = realTime ? kStatusEvery : std::chrono::milliseconds(2);
+  auto nextStatus = std::chrono::steady_clock::now();
+  for (;;) {
+    uint8_t mode = player.GetPlayerMode();
+    if (mode == kModeEnded) break;
+    if (mode != kModePlaying && mode != kModePaused) throw TElSException(6);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= nextStatus) {
+      keyboard.Status(StateOf(player, mode, durationMs));
+      nextStatus = now + kStatusEvery;
+    }
+    const std::string keys = keyboard.Terminal().ReadKeys(std::min(
+        lookEvery, std::chrono::duration_cast<std::chrono::milliseconds>(nextStatus - now)));
+    for (esplay::KeyAction action : esplay::ActionsForKeys(keys)) {
+      try {
+        if (std::optional<TrackEnd> end = Answer(action, player, durationMs, info, keyboard))
+          return *end;
+      } catch (const TElSException& e) {
+        // The track ended between the look at its mode and the key: nothing to pause or seek.
+        if (e.ErrorCode() != kErrorMode) throw;
+      }
+      nextStatus = std::chrono::steady_clock::now();  // the key's effect shows at once
+    }
+  }
+  keyboard.ClearStatus();
+  return TrackEnd::kPlayed;
+}
+
+// Plays one file `rounds` times: the start sequence once, then the restart on each end.  With a
+// keyboard, a key may leave the file before that.
+TrackEnd PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showProgress,
+                  Keyboard* keyboard) {
   if (player.GetPlayerMode() != kModeClosed) player.Close();
   player.SetInputName(file);
   player.Open();
   const int32_t duration = LengthOrUnknown(player);
   const TElPlayer::StreamInfo info = player.GetInfo();
   for (int round = 1; round <= rounds; ++round) {
-    std::printf("%s\n", esplay::TrackLine(file, duration, info, round, rounds).c_str());
-    std::fflush(stdout);
+    const std::string trackLine = esplay::TrackLine(file, duration, info, round, rounds);
+    if (keyboard) {
+      keyboard->Line(trackLine);
+    } else {
+      std::printf("%s\n", trackLine.c_str());
+      std::fflush(stdout);
+    }
     player.InitStream();
     player.Play();
-    WaitForEnd(player, duration, showProgress);
+    if (!keyboard) {
+      WaitForEnd(player, duration, showProgress);
+      continue;
+    }
+    const TrackEnd end = PlayWithKeys(player, duration, info, *keyboard);
+    if (end != TrackEnd::kPlayed) {
+      keyboard->ClearStatus();
+      player.Close();
+      return end;
+    }
   }
   player.Close();
+  return TrackEnd::kPlayed;
 }
 
 // Loads and sets up the engine; says why on standard error and returns false when it cannot.
@@ -79,6 +220,13 @@ bool StartEngine(TElPlayer& player, const esplay::Options& options) {
     if (options.priority) player.SetPriority(*options.priority);
     player.SetOutputMode(options.outputMode);
     player.SetOutputName(options.outputName);
+    if (options.startMs) player.SetStartPos(options.startMs);
+    if (options.volumePercent) {
+      if (player.CanSetVolume())
+        player.SetVolume(esplay::EngineVolume(*options.volumePercent));
+      else
+        std::fprintf(stderr, "esplay: the volume cannot be changed on this output.\n");
+    }
     return true;
   } catch (const TElSException& e) {
     std::fprintf(stderr, "esplay: %s.\n", e.what());
@@ -86,28 +234,61 @@ bool StartEngine(TElPlayer& player, const esplay::Options& options) {
   }
 }
 
-int PlayFiles(TElPlayer& player, const esplay::Options& options) {
+// The files in turn.  With a keyboard, n and b move on and back, q ends the run; a file that
+// fails is passed over in the direction the person was going.
+int PlayFiles(TElPlayer& player, const esplay::Options& options, Keyboard* keyboard) {
   std::printf("%s\n", esplay::EngineLine(player.ModuleName(), player.Extensions()).c_str());
   const bool showProgress = esplay::StdoutIsTerminal();
   int status = esplay::kExitPlayed;
-  for (const std::string& file : options.files) {
+  const std::vector<std::string>& files = options.files;
+  bool goingBack = false;
+  size_t index = 0;
+  auto passOver = [&] {
+    status = esplay::kExitFailed;
+    if (goingBack && index > 0) {
+      --index;
+    } else {
+      goingBack = false;
+      ++index;
+    }
+  };
+  while (index < files.size()) {
+    const std::string& file = files[index];
     // The engine has one message for every input it cannot use; a file that does not open at
     // all is named with the system's reason instead.
     if (std::optional<std::string> reason = esplay::WhyUnreadable(file)) {
       std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), reason->c_str());
-      status = esplay::kExitFailed;
+      passOver();
       continue;
     }
+    TrackEnd end = TrackEnd::kPlayed;
     try {
-      PlayFile(player, file, options.repeat, showProgress);
+      end = PlayFile(player, file, options.repeat, showProgress, keyboard);
     } catch (const TElSException& e) {
-      if (showProgress) std::printf("\n");
+      if (keyboard)
+        keyboard->ClearStatus();
+      else if (showProgress)
+        std::printf("\n");
       std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), e.what());
-      status = esplay::kExitFailed;
       try {
         player.Close();
       } catch (const TElSException&) {
       }
+      passOver();
+      continue;
+    }
+    switch (end) {
+      case TrackEnd::kPlayed:
+      case TrackEnd::kNextFile:
+        goingBack = false;
+        ++index;
+        break;
+      case TrackEnd::kPreviousFile:
+        goingBack = true;
+        if (index > 0) --index;  // the first file: from its start again
+        break;
+      case TrackEnd::kQuit:
+        return status;
     }
   }
   return status;
@@ -126,6 +307,7 @@ int RunEsplay(const std::vector<std::string>& args) {
   }
   if (options->request == Request::kHelp) {
     std::fputs(kUsage, stdout);
+    std::fputs(kKeysHelp, stdout);
     return kExitPlayed;
   }
   if (options->request == Request::kVersion) std::printf("esplay %s\n", ESPLAY_VERSION);
@@ -136,8 +318,13 @@ int RunEsplay(const std::vector<std::string>& args) {
   int status = kExitPlayed;
   if (options->request == Request::kVersion)
     std::printf("%s\n", EngineVersionLine(player.ModuleName(), player.Version()).c_str());
-  else
-    status = PlayFiles(player, *options);
+  else if (KeyTerminalPtr terminal = KeyTerminal::TakeStandardInput()) {
+    // Put back before the engine goes, whatever way the run ends.
+    Keyboard keyboard(std::move(terminal), StdoutIsTerminal());
+    status = PlayFiles(player, *options, &keyboard);
+  } else {
+    status = PlayFiles(player, *options, nullptr);
+  }
   player.DeInitModule();
   return status;
 }

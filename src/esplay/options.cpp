@@ -22,20 +22,55 @@ std::optional<int32_t> ParsePriority(const std::string& text) {
   return std::nullopt;
 }
 
+// A whole number of at most `maxDigits` digits, nothing else.
+std::optional<int32_t> ParseDigits(const std::string& text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::optional<int> ParseVolume(const std::string& text) {
+  std::optional<int32_t> percent = ParseDigits(text, 3);
+  if (!percent || *percent > 100) return std::nullopt;
+  return *percent;
+}
+
 }  // namespace
 
+// Up to a million seconds (eleven days) on either form, well inside the engine's milliseconds.
+std::optional<int32_t> ParseTime(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    std::optional<int32_t> seconds = ParseDigits(text, 6);
+    if (!seconds) return std::nullopt;
+    return *seconds * 1000;
+  }
+  std::optional<int32_t> minutes = ParseDigits(text.substr(0, colon), 5);
+  const std::string secondsText = text.substr(colon + 1);
+  std::optional<int32_t> seconds = secondsText.size() == 2 ? ParseDigits(secondsText, 2) : std::nullopt;
+  if (!minutes || !seconds || *seconds >= 60) return std::nullopt;
+  return (*minutes * 60 + *seconds) * 1000;
+}
+
 const char* const kUsage =
-    "usage: esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] FILE...\n"
+    "usage: esplay [--out default|file:PATH|null] [--repeat N] [--priority LEVEL] [--volume N]\n"
+    "              [--start TIME] FILE...\n"
     "       esplay -h | --help | --version\n"
     "Plays the MP3 files one after another through the engine module beside esplay.\n"
     "  --out        default: the sound device; null: decode only; file:PATH: a WAV file,\n"
     "               which each track in turn replaces\n"
     "  --repeat     play each file N times (default 1)\n"
     "  --priority   idle, lowest, below, normal, above, highest, critical, or -15, -2..2, 15\n"
+    "  --volume     the volume in percent, 0 to 100 (default: the engine's, full)\n"
+    "  --start      where each file begins: seconds (90) or minutes and seconds (1:30)\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show esplay's and the engine's versions and exit\n"
     "Exit status:\n"
-    "  0  every file played\n"
+    "  0  every file played, or q ended the run before any file failed\n"
     "  1  a file could not be played (the others still were), or the engine could not start\n"
     "  2  a mistake on the command line: nothing was played\n";
 
@@ -78,6 +113,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       std::optional<std::string> level = value();
       options.priority = level ? ParsePriority(*level) : std::nullopt;
       if (!options.priority) return *error = "unknown priority level", std::nullopt;
+    } else if (arg == "--volume") {
+      std::optional<std::string> percent = value();
+      options.volumePercent = percent ? ParseVolume(*percent) : std::nullopt;
+      if (!options.volumePercent) return *error = "--volume needs a percentage, 0 to 100", std::nullopt;
+    } else if (arg == "--start") {
+      std::optional<std::string> time = value();
+      std::optional<int32_t> startMs = time ? ParseTime(*time) : std::nullopt;
+      if (!startMs) return *error = "--start needs a time: seconds (90) or m:ss (1:30)", std::nullopt;
+      options.startMs = *startMs;
     } else if (arg == "--") {
       options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1,
                            args.end());

@@ -37,4 +37,16 @@ std::string ProgressLine(int32_t positionMs, int32_t durationMs) {
   return "  " + FormatDuration(positionMs) + " / " + FormatDuration(durationMs);
 }
 
+std::string StreamInfoLine(const elsounds::TElPlayer::StreamInfo& info) {
+  static const char* const kLayers[] = {"?", "I", "II", "III"};
+  static const char* const kChannelModes[] = {"stereo", "joint stereo", "dual channel", "mono"};
+  const std::string version = info.version == 25 ? "2.5" : std::to_string(info.version);
+  const char* layer = info.layer >= 1 && info.layer <= 3 ? kLayers[info.layer] : kLayers[0];
+  std::string line = "MPEG " + version + " layer " + layer + ", " + std::to_string(info.rate) +
+                     " Hz, " + std::to_string(info.channels) +
+                     (info.channels == 1 ? " channel" : " channels");
+  if (info.mode >= 0 && info.mode <= 3) line += std::string(" (") + kChannelModes[info.mode] + ")";
+  return line + ", " + std::to_string(info.bitrate) + " kbit/s";
+}
+
 }  // namespace esplay

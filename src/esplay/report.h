@@ -1,5 +1,5 @@
 // What esplay prints: the engine line (or, asked for versions, the engine's version), a line per
-// track, and the progress line.
+// track, the progress line, and the stream information asked for with a key.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,7 @@ std::string EngineVersionLine(const std::string& name, const std::string& versio
 std::string TrackLine(const std::string& file, int32_t durationMs,
                       const elsounds::TElPlayer::StreamInfo& info, int round, int rounds);
 std::string ProgressLine(int32_t positionMs, int32_t durationMs);
+// "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s".
+std::string StreamInfoLine(const elsounds::TElPlayer::StreamInfo& info);
 
 }  // namespace esplay

@@ -1,9 +1,6 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
 // null sink whole, and a restart at mode 3 cuts nothing of the end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +8,7 @@
 
 #include "support/engine_fixture.h"
 #include "support/media.h"
+#include "support/monitor_recorder.h"
 #include "support/tone_analysis.h"
 
 namespace enginetest {
@@ -18,44 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// parec on the sink's monitor, writing raw 44.1 kHz stereo to a file until stopped.
-class MonitorRecorder {
- public:
-  MonitorRecorder(const std::string& sink, const std::string& path) : path_(path) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 1);
-      std::string device = "--device=" + sink + ".monitor";
-      execlp("parec", "parec", device.c_str(), "--raw", "--latency-msec=10", "--format=s16le",
-             "--rate=44100", "--channels=2", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~MonitorRecorder() { Stop(); }
-  // The monitor delivers silence as soon as parec is connected.
-  bool WaitUntilRecording() {
-    auto until = Clock::now() + 5s;
-    while (Clock::now() < until) {
-      if (ReadFile(path_).size() > 4410) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
-  std::vector<uint8_t> Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    return ReadFile(path_);
-  }
-
- private:
-  std::string path_;
-  pid_t pid_ = -1;
-};
 
 // Every test here plays into the test environment's null sink and records its monitor.
 class EngineRealSound : public ::testing::Test {

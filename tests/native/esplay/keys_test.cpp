@@ -1,0 +1,89 @@
+// What a terminal sends for each key, and what esplay makes of it.
+#include "keys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace esplay {
+namespace {
+
+using A = KeyAction;
+
+struct KeysCase {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyAction> actions;
+};
+
+const KeysCase kKeys[] = {
+    {"space", " ", {A::kTogglePause}},
+    {"left", "\x1b[D", {A::kSeekBack}},
+    {"right", "\x1b[C", {A::kSeekForward}},
+    {"left_application_mode", "\x1bOD", {A::kSeekBack}},
+    {"right_application_mode", "\x1bOC", {A::kSeekForward}},
+    {"shift_left", "\x1b[1;2D", {A::kSeekBackFar}},
+    {"shift_right", "\x1b[1;2C", {A::kSeekForwardFar}},
+    {"comma", ",", {A::kSeekBackFar}},
+    {"full_stop", ".", {A::kSeekForwardFar}},
+    {"up", "\x1b[A", {A::kVolumeUp}},
+    {"down", "\x1b[B", {A::kVolumeDown}},
+    {"up_application_mode", "\x1bOA", {A::kVolumeUp}},
+    {"plus", "+", {A::kVolumeUp}},
+    {"minus", "-", {A::kVolumeDown}},
+    {"n", "n", {A::kNextFile}},
+    {"b", "b", {A::kPreviousFile}},
+    {"r", "r", {A::kRestart}},
+    {"i", "i", {A::kShowInfo}},
+    {"q", "q", {A::kQuit}},
+    // Several keys read at once, in the order typed.
+    {"typed_ahead", "\x1b[C\x1b[C q", {A::kSeekForward, A::kSeekForward, A::kTogglePause, A::kQuit}},
+    // Keys that are not ours, whole: none of their bytes reads as one of ours.
+    {"other_letters", "xQN", {}},
+    {"ctrl_right", "\x1b[1;5C", {}},
+    {"shift_up", "\x1b[1;2A", {}},
+    {"f5_then_q", "\x1b[15~q", {A::kQuit}},
+    {"page_down", "\x1b[6~", {}},
+    {"alt_q", "\x1bq", {}},
+    {"enter", "\r", {}},
+    {"escape_alone", "\x1b", {}},
+    {"cut_off_sequence", "n\x1b[1;", {A::kNextFile}},
+};
+
+void PrintTo(const KeysCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EsplayKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(EsplayKeys, BytesGiveTheirActions) {
+  EXPECT_EQ(ActionsForKeys(GetParam().bytes), GetParam().actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EsplayKeys, ::testing::ValuesIn(kKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EsplaySeekTarget, StepsAndStopsAtTheEnds) {
+  struct {
+    KeyAction action;
+    int32_t position, length, target;
+  } cases[] = {
+      {A::kSeekForward, 2000, 60000, 7000},     {A::kSeekBack, 12000, 60000, 7000},
+      {A::kSeekForwardFar, 2000, 60000, 32000}, {A::kSeekBackFar, 45000, 60000, 15000},
+      {A::kSeekBack, 3000, 60000, 0},           {A::kSeekBackFar, 29999, 60000, 0},
+      {A::kSeekForward, 57000, 60000, 60000},   {A::kSeekForwardFar, 2000, 10000, 10000},
+      {A::kSeekForwardFar, 2000, -1, 32000},  // length unknown: the engine stops at the end
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SeekTarget(c.action, c.position, c.length), c.target)
+        << "from " << c.position << " in " << c.length;
+}
+
+TEST(EsplayKeysHelp, ListsEveryKey) {
+  for (const char* key : {"space", "Left", "Right", "Shift+Left", "Shift+Right", ",", ".", "Up",
+                          "+", "Down", "-", "n", "b", "r", "i", "q"})
+    EXPECT_NE(std::string(kKeysHelp).find(key), std::string::npos) << key;
+}
+
+}  // namespace
+}  // namespace esplay
