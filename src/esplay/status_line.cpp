@@ -23,7 +23,8 @@ std::string StatusPainter::Paint(const std::string& line) {
 
 std::string StatusPainter::Erase() {
   if (shown_ == 0) return "";
-  std::string text = "\r" + std::string(shown_, ' ') + "\r";
+  std::string text(shown_ + 2, ' ');
+  text.front() = text.back() = '\r';
   shown_ = 0;
   return text;
 }
