@@ -51,14 +51,13 @@ class TmuxWindow {
   TmuxWindow(const TempDir& dir, const std::string& command) : dir_(dir) {
     socket_ = dir.File("tmux.socket");
     // The shell outlives a Ctrl+C that ends the program (a trap, not an ignored signal, which
-    // the program would inherit).
-    WriteText(dir.File("run.sh"), "trap : INT\nstty -g > '" + dir.File("mode-before") + "'\n" + command +
-                                      "\necho $? > '" + dir.File("status.tmp") + "'\nmv '" +
-                                      dir.File("status.tmp") + "' '" + dir.File("status") +
-                                      "'\nstty -g > '" + dir.File("mode-after") +
-                                      "'\nexec sleep 600\n");
-    started_ = Run(Tmux("-f /dev/null new-session -d -x 160 -y 40 \"sh '" + dir.File("run.sh") +
-                        "'\"")) == 0;
+    // the program would inherit).  The status comes last: once it is there, so is the rest.
+    WriteText(dir.File("run.sh"), "trap : INT\nstty -g > mode-before\n" + command +
+                                      "\nstatus=$?\nstty -g > mode-after\n"
+                                      "echo $status > status.tmp && mv status.tmp status\n"
+                                      "exec sleep 600\n");
+    started_ = Run(Tmux("-f /dev/null new-session -d -x 160 -y 40 -c '" + dir.Path() +
+                        "' 'sh run.sh'")) == 0;
   }
   ~TmuxWindow() { Run(Tmux("kill-server") + " 2>/dev/null"); }
   TmuxWindow(const TmuxWindow&) = delete;

@@ -34,9 +34,11 @@ class TmuxWindow {
         // A socket's name must be short (108 bytes), which the artifacts' folder is not.
         socket_(std::filesystem::temp_directory_path() /
                 ("pinewink-tmux-" + std::to_string(getpid()))) {
+    // The status comes last: once it is there, so is the rest.
     WriteFile(folder / "run.sh", "stty -g > mode-before\n" + command +
-                                     "\necho $? > status.tmp\nmv status.tmp status\n"
-                                     "stty -g > mode-after\nexec sleep 600\n");
+                                     "\nstatus=$?\nstty -g > mode-after\n"
+                                     "echo $status > status.tmp && mv status.tmp status\n"
+                                     "exec sleep 600\n");
     started_ = Tmux({"-f", "/dev/null", "new-session", "-d", "-x", "160", "-y", "40", "-c",
                      folder.Path().string(), "sh run.sh"})
                    .Succeeded();
