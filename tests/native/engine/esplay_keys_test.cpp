@@ -329,6 +329,60 @@ TEST_F(EsplayAtTheKeyboard, NPlaysTheNextFile) {
   EXPECT_FALSE(firstAfterSecond);
 }
 
+TEST_F(EsplayAtTheKeyboard, BGoesBackToThePreviousFileAndRStartsItAgain) {
+  constexpr int kSeconds = 6;
+  ASSERT_TRUE(MakeSteppedTone(kSeconds, dir.Path(), dir.File("a.mp3")));
+  ToneRecipe second;
+  second.seconds = 10, second.frequency = 2000;  // above every second of the stepped file
+  ASSERT_TRUE(MakeTone(second, dir.File("b.wav"), dir.File("b.mp3")));
+  MonitorRecorder recorder(sink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  TmuxWindow tmux(dir, Esplay(dir.File("a.mp3") + " " + dir.File("b.mp3")));
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitForPosition(1)) << tmux.Screen();
+  tmux.SendKeys("n");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.Screen().find(dir.File("b.mp3")) != std::string::npos; },
+                        kDeadline))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForPosition(1)) << tmux.Screen();
+  tmux.SendKeys("b");
+  // a.mp3's track line a second time, under b.mp3's.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string screen = tmux.Screen();
+        return screen.rfind(dir.File("a.mp3") + "  0:06") > screen.find(dir.File("b.mp3"));
+      },
+      kDeadline))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForPosition(2)) << tmux.Screen();
+  tmux.SendKeys("r");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.LastStatus()->positionSeconds < 2; }, kDeadline))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForPosition(1)) << tmux.Screen();
+  tmux.SendKeys("q");
+  ASSERT_TRUE(tmux.WaitForFinish()) << tmux.Screen();
+  LetTheRecordingCatchUp(recorder);
+
+  // Each window as the second of a.mp3 it comes from, or -1 for b.mp3, where two in a row agree;
+  // a piece of what was heard starts where a window does not follow on from the one before.
+  std::vector<SoundWindow> windows = SoundWindows(recorder.Stop(), 44100, 2, 50);
+  auto source = [&](const SoundWindow& w) -> std::optional<int> {
+    if (w.whole && std::abs(w.frequency - 2000) < 40) return -1;
+    return SecondOf(w, kSeconds);
+  };
+  std::vector<int> heard;
+  for (size_t i = 0; i + 1 < windows.size(); ++i)
+    if (std::optional<int> from = source(windows[i]); from && from == source(windows[i + 1]))
+      heard.push_back(*from);
+  std::string pieces;
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const bool followsOn = i > 0 && (heard[i] == heard[i - 1] ||
+                                     (heard[i - 1] >= 0 && heard[i] == heard[i - 1] + 1));
+    if (!followsOn) pieces += heard[i] < 0 ? " b" : " a" + std::to_string(heard[i]);
+  }
+  EXPECT_EQ(pieces, " a0 b a0 a0") << "a.mp3, b.mp3, back to a.mp3, and a.mp3 from its start again";
+}
+
 TEST_F(EsplayAtTheKeyboard, IPrintsTheStreamInformationOnce) {
   ToneRecipe tone;
   tone.seconds = 10;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -86,6 +87,33 @@ TEST(Esplay, WritesTheTrackToAWavFile) {
   WavData wav = ReadWav(dir.File("out.wav"));
   EXPECT_TRUE(wav.valid);
   EXPECT_EQ(wav.pcm.size(), 44100u * 4);
+}
+
+// --start and --volume without a terminal: each file begins at the time given, at the level given.
+TEST(Esplay, StartsEachFileWhereAskedAtTheVolumeAsked) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 3;
+  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  Result full = RunEsplay("--out file:" + dir.File("full.wav") + " " + dir.File("a.mp3"));
+  ASSERT_EQ(full.status, 0) << full.out << full.err;
+  Result r = RunEsplay("--out file:" + dir.File("out.wav") + " --start 0:02 --volume 50 " +
+                       dir.File("a.mp3"));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  WavData whole = ReadWav(dir.File("full.wav")), part = ReadWav(dir.File("out.wav"));
+  ASSERT_TRUE(whole.valid && part.valid);
+  ASSERT_EQ(whole.pcm.size(), 3u * 44100 * 4);
+  ASSERT_EQ(part.pcm.size(), 1u * 44100 * 4) << "the last second only";
+  // The same samples from 2 s on, halved (the engine scales each sample and truncates).
+  const size_t from = 2u * 44100 * 4;
+  int wrong = 0;
+  for (size_t i = 0; i + 1 < part.pcm.size(); i += 2) {
+    const int16_t s = static_cast<int16_t>(whole.pcm[from + i] | whole.pcm[from + i + 1] << 8);
+    const int16_t h = static_cast<int16_t>(part.pcm[i] | part.pcm[i + 1] << 8);
+    if (std::abs(h - s * 32768 / 65535) > 1) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A file that does not open is named with the system's reason, not the engine's one message for
