@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +28,7 @@ using elsounds::TElSException;
 using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
 constexpr uint8_t kModeClosed = 0, kModeEnded = 3, kModePlaying = 4, kModePaused = 5;
-constexpr uint8_t kErrorMode = 2;
+constexpr uint8_t kErrorWrongMode = 2;  // the call does not fit the player mode
 constexpr auto kStatusEvery = std::chrono::milliseconds(250);
 
 // How playing a file came to an end: played out, or a key that leaves it.
@@ -137,9 +139,12 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
     case KeyAction::kShowInfo:
       keyboard.Line(esplay::StreamInfoLine(info));
       break;
-    case KeyAction::kNextFile: return TrackEnd::kNextFile;
-    case KeyAction::kPreviousFile: return TrackEnd::kPreviousFile;
-    case KeyAction::kQuit: return TrackEnd::kQuit;
+    case KeyAction::kNextFile:
+      return TrackEnd::kNextFile;
+    case KeyAction::kPreviousFile:
+      return TrackEnd::kPreviousFile;
+    case KeyAction::kQuit:
+      return TrackEnd::kQuit;
   }
   return std::nullopt;
 }
@@ -169,7 +174,7 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
           return *end;
       } catch (const TElSException& e) {
         // The track ended between the look at its mode and the key: nothing to pause or seek.
-        if (e.ErrorCode() != kErrorMode) throw;
+        if (e.ErrorCode() != kErrorWrongMode) throw;
       }
       nextStatus = std::chrono::steady_clock::now();  // the key's effect shows at once
     }

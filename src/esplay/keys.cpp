@@ -10,17 +10,28 @@ constexpr char kEscape = '\x1b';
 
 std::optional<KeyAction> ActionForByte(char byte) {
   switch (byte) {
-    case ' ': return KeyAction::kTogglePause;
-    case ',': return KeyAction::kSeekBackFar;
-    case '.': return KeyAction::kSeekForwardFar;
-    case '+': return KeyAction::kVolumeUp;
-    case '-': return KeyAction::kVolumeDown;
-    case 'n': return KeyAction::kNextFile;
-    case 'b': return KeyAction::kPreviousFile;
-    case 'r': return KeyAction::kRestart;
-    case 'i': return KeyAction::kShowInfo;
-    case 'q': return KeyAction::kQuit;
-    default: return std::nullopt;
+    case ' ':
+      return KeyAction::kTogglePause;
+    case ',':
+      return KeyAction::kSeekBackFar;
+    case '.':
+      return KeyAction::kSeekForwardFar;
+    case '+':
+      return KeyAction::kVolumeUp;
+    case '-':
+      return KeyAction::kVolumeDown;
+    case 'n':
+      return KeyAction::kNextFile;
+    case 'b':
+      return KeyAction::kPreviousFile;
+    case 'r':
+      return KeyAction::kRestart;
+    case 'i':
+      return KeyAction::kShowInfo;
+    case 'q':
+      return KeyAction::kQuit;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -31,11 +42,16 @@ std::optional<KeyAction> ActionForCursorKey(char final, const std::string& param
   const bool shift = parameters == "1;2";
   if (!plain && !shift) return std::nullopt;  // Ctrl, Alt and the like are not ours
   switch (final) {
-    case 'A': return plain ? std::optional(KeyAction::kVolumeUp) : std::nullopt;
-    case 'B': return plain ? std::optional(KeyAction::kVolumeDown) : std::nullopt;
-    case 'C': return plain ? KeyAction::kSeekForward : KeyAction::kSeekForwardFar;
-    case 'D': return plain ? KeyAction::kSeekBack : KeyAction::kSeekBackFar;
-    default: return std::nullopt;
+    case 'A':
+      return plain ? std::optional(KeyAction::kVolumeUp) : std::nullopt;
+    case 'B':
+      return plain ? std::optional(KeyAction::kVolumeDown) : std::nullopt;
+    case 'C':
+      return plain ? KeyAction::kSeekForward : KeyAction::kSeekForwardFar;
+    case 'D':
+      return plain ? KeyAction::kSeekBack : KeyAction::kSeekBackFar;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -88,11 +104,20 @@ std::vector<KeyAction> ActionsForKeys(const std::string& bytes) {
 int32_t SeekTarget(KeyAction action, int32_t positionMs, int32_t lengthMs) {
   int64_t target = positionMs;
   switch (action) {
-    case KeyAction::kSeekBack: target -= kSeekStepMs; break;
-    case KeyAction::kSeekForward: target += kSeekStepMs; break;
-    case KeyAction::kSeekBackFar: target -= kFarSeekStepMs; break;
-    case KeyAction::kSeekForwardFar: target += kFarSeekStepMs; break;
-    default: break;
+    case KeyAction::kSeekBack:
+      target -= kSeekStepMs;
+      break;
+    case KeyAction::kSeekForward:
+      target += kSeekStepMs;
+      break;
+    case KeyAction::kSeekBackFar:
+      target -= kFarSeekStepMs;
+      break;
+    case KeyAction::kSeekForwardFar:
+      target += kFarSeekStepMs;
+      break;
+    default:
+      break;
   }
   if (lengthMs >= 0) target = std::min<int64_t>(target, lengthMs);
   return static_cast<int32_t>(std::clamp<int64_t>(target, 0, INT32_MAX));

@@ -51,7 +51,8 @@ std::optional<int32_t> ParseTime(const std::string& text) {
   }
   std::optional<int32_t> minutes = ParseDigits(text.substr(0, colon), 5);
   const std::string secondsText = text.substr(colon + 1);
-  std::optional<int32_t> seconds = secondsText.size() == 2 ? ParseDigits(secondsText, 2) : std::nullopt;
+  std::optional<int32_t> seconds =
+      secondsText.size() == 2 ? ParseDigits(secondsText, 2) : std::nullopt;
   if (!minutes || !seconds || *seconds >= 60) return std::nullopt;
   return (*minutes * 60 + *seconds) * 1000;
 }
@@ -116,11 +117,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--volume") {
       std::optional<std::string> percent = value();
       options.volumePercent = percent ? ParseVolume(*percent) : std::nullopt;
-      if (!options.volumePercent) return *error = "--volume needs a percentage, 0 to 100", std::nullopt;
+      if (!options.volumePercent)
+        return *error = "--volume needs a percentage, 0 to 100", std::nullopt;
     } else if (arg == "--start") {
       std::optional<std::string> time = value();
       std::optional<int32_t> startMs = time ? ParseTime(*time) : std::nullopt;
-      if (!startMs) return *error = "--start needs a time: seconds (90) or m:ss (1:30)", std::nullopt;
+      if (!startMs)
+        return *error = "--start needs a time: seconds (90) or m:ss (1:30)", std::nullopt;
       options.startMs = *startMs;
     } else if (arg == "--") {
       options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1,

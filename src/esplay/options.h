@@ -21,7 +21,7 @@ struct Options {
   elsounds::TElSOutputMode outputMode = elsounds::omMMSystem;
   std::string outputName;  // the WAV file, or the null device's name
   int repeat = 1;
-  std::optional<int32_t> priority;  // a Windows thread-priority level
+  std::optional<int32_t> priority;   // a Windows thread-priority level
   std::optional<int> volumePercent;  // 0..100; nothing leaves the engine's own
   int32_t startMs = 0;               // where each file begins
   std::vector<std::string> files;

@@ -29,10 +29,18 @@ void AppendKey(const KEY_EVENT_RECORD& key, std::string& bytes) {
   const bool shift = key.dwControlKeyState & SHIFT_PRESSED;
   for (WORD i = 0; i < key.wRepeatCount; ++i) {
     switch (key.wVirtualKeyCode) {
-      case VK_UP: bytes += CursorKey('A', shift); break;
-      case VK_DOWN: bytes += CursorKey('B', shift); break;
-      case VK_RIGHT: bytes += CursorKey('C', shift); break;
-      case VK_LEFT: bytes += CursorKey('D', shift); break;
+      case VK_UP:
+        bytes += CursorKey('A', shift);
+        break;
+      case VK_DOWN:
+        bytes += CursorKey('B', shift);
+        break;
+      case VK_RIGHT:
+        bytes += CursorKey('C', shift);
+        break;
+      case VK_LEFT:
+        bytes += CursorKey('D', shift);
+        break;
       default:
         // The keys esplay answers are all plain ASCII characters.
         if (key.uChar.UnicodeChar > 0 && key.uChar.UnicodeChar < 0x80)
@@ -54,9 +62,8 @@ std::unique_ptr<KeyTerminal> KeyTerminal::TakeStandardInput() {
   gModeToPutBack = saved->mode;
   SetConsoleCtrlHandler(PutBackOnCtrl, TRUE);
   // Ctrl+C stays the system's (processed input); keys come one by one and are not echoed.
-  const DWORD keys =
-      (saved->mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
-      ENABLE_PROCESSED_INPUT;
+  const DWORD keys = (saved->mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
+                     ENABLE_PROCESSED_INPUT;
   if (!SetConsoleMode(saved->input, keys)) {
     SetConsoleCtrlHandler(PutBackOnCtrl, FALSE);
     return nullptr;

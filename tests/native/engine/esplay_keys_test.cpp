@@ -56,8 +56,9 @@ class TmuxWindow {
                                       "\nstatus=$?\nstty -g > mode-after\n"
                                       "echo $status > status.tmp && mv status.tmp status\n"
                                       "exec sleep 600\n");
-    started_ = Run(Tmux("-f /dev/null new-session -d -x 160 -y 40 -c '" + dir.Path() +
-                        "' 'sh run.sh'")) == 0;
+    started_ =
+        Run(Tmux("-f /dev/null new-session -d -x 160 -y 40 -c '" + dir.Path() + "' 'sh run.sh'")) ==
+        0;
   }
   ~TmuxWindow() { Run(Tmux("kill-server") + " 2>/dev/null"); }
   TmuxWindow(const TmuxWindow&) = delete;
@@ -204,8 +205,8 @@ TEST_F(EsplayAtTheKeyboard, SpacePausesAndSpaceAgainGoesOnWithoutAGapOrARepeat) 
   for (size_t i = 0; i < tones.size(); ++i) {
     heard += tones[i].seconds;
     if (i > 0)
-      longestSilence = std::max(longestSilence, tones[i].startSeconds -
-                                                    (tones[i - 1].startSeconds + tones[i - 1].seconds));
+      longestSilence = std::max(longestSilence, tones[i].startSeconds - (tones[i - 1].startSeconds +
+                                                                         tones[i - 1].seconds));
   }
   EXPECT_GT(longestSilence, 0.7) << "silent while paused: " << Describe(tones);
   EXPECT_NEAR(heard, 4.0, 0.1) << "the whole file once, nothing left out or played twice: "
@@ -376,8 +377,8 @@ TEST_F(EsplayAtTheKeyboard, BGoesBackToThePreviousFileAndRStartsItAgain) {
       heard.push_back(*from);
   std::string pieces;
   for (size_t i = 0; i < heard.size(); ++i) {
-    const bool followsOn = i > 0 && (heard[i] == heard[i - 1] ||
-                                     (heard[i - 1] >= 0 && heard[i] == heard[i - 1] + 1));
+    const bool followsOn =
+        i > 0 && (heard[i] == heard[i - 1] || (heard[i - 1] >= 0 && heard[i] == heard[i - 1] + 1));
     if (!followsOn) pieces += heard[i] < 0 ? " b" : " a" + std::to_string(heard[i]);
   }
   EXPECT_EQ(pieces, " a0 b a0 a0") << "a.mp3, b.mp3, back to a.mp3, and a.mp3 from its start again";
@@ -405,9 +406,9 @@ TEST_F(EsplayAtTheKeyboard, IPrintsTheStreamInformationOnce) {
 // Every way out of esplay leaves the terminal as it was: stty -g before and after are equal.
 struct WayOut {
   const char* name;
-  const char* keys;   // sent once the track plays; nothing: let it end
-  int exitStatus;     // as the shell reports it
-  bool brokenFile;    // the only file cannot be played
+  const char* keys;  // sent once the track plays; nothing: let it end
+  int exitStatus;    // as the shell reports it
+  bool brokenFile;   // the only file cannot be played
 };
 
 const WayOut kWaysOut[] = {

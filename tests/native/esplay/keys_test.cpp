@@ -37,7 +37,9 @@ const KeysCase kKeys[] = {
     {"i", "i", {A::kShowInfo}},
     {"q", "q", {A::kQuit}},
     // Several keys read at once, in the order typed.
-    {"typed_ahead", "\x1b[C\x1b[C q", {A::kSeekForward, A::kSeekForward, A::kTogglePause, A::kQuit}},
+    {"typed_ahead",
+     "\x1b[C\x1b[C q",
+     {A::kSeekForward, A::kSeekForward, A::kTogglePause, A::kQuit}},
     // Keys that are not ours, whole: none of their bytes reads as one of ours.
     {"other_letters", "xQN", {}},
     {"ctrl_right", "\x1b[1;5C", {}},

@@ -11,13 +11,24 @@ TEST(EsplayStartTime, SecondsOrMinutesAndSeconds) {
     const char* text;
     std::optional<int32_t> ms;
   } cases[] = {
-      {"90", 90000},      {"1:30", 90000},       {"0", 0},
-      {"0:05", 5000},     {"10:00", 600000},     {"120:59", 7259000},
+      {"90", 90000},
+      {"1:30", 90000},
+      {"0", 0},
+      {"0:05", 5000},
+      {"10:00", 600000},
+      {"120:59", 7259000},
       {"999999", 999999000},
-      {"", std::nullopt}, {"1:3", std::nullopt}, {"1:60", std::nullopt},
-      {":30", std::nullopt}, {"1:", std::nullopt}, {"-5", std::nullopt},
-      {"1.5", std::nullopt}, {"abc", std::nullopt}, {"1:30:00", std::nullopt},
-      {" 90", std::nullopt}, {"1000000", std::nullopt},
+      {"", std::nullopt},
+      {"1:3", std::nullopt},
+      {"1:60", std::nullopt},
+      {":30", std::nullopt},
+      {"1:", std::nullopt},
+      {"-5", std::nullopt},
+      {"1.5", std::nullopt},
+      {"abc", std::nullopt},
+      {"1:30:00", std::nullopt},
+      {" 90", std::nullopt},
+      {"1000000", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseTime(c.text), c.ms) << "'" << c.text << "'";
 }

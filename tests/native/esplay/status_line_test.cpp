@@ -41,10 +41,12 @@ TEST(EsplayStreamInfoLine, NamesVersionLayerRateChannelsAndBitrate) {
     Info info;
     const char* line;
   } cases[] = {
-      {{44100, 2, 128, 1, 3, 1}, "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s"},
+      {{44100, 2, 128, 1, 3, 1},
+       "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s"},
       {{22050, 1, 32, 2, 3, 3}, "MPEG 2 layer III, 22050 Hz, 1 channel (mono), 32 kbit/s"},
       {{11025, 2, 16, 25, 3, 0}, "MPEG 2.5 layer III, 11025 Hz, 2 channels (stereo), 16 kbit/s"},
-      {{48000, 2, 192, 1, 2, 2}, "MPEG 1 layer II, 48000 Hz, 2 channels (dual channel), 192 kbit/s"},
+      {{48000, 2, 192, 1, 2, 2},
+       "MPEG 1 layer II, 48000 Hz, 2 channels (dual channel), 192 kbit/s"},
   };
   for (const auto& c : cases) EXPECT_EQ(StreamInfoLine(c.info), c.line);
 }
