@@ -1,6 +1,6 @@
 // esplay: plays MP3 files through the player component (TElPlayer) and the engine module beside
-// this program, one after another, each as often as asked.  On a terminal it answers keys while
-// it plays (keys.h) and shows a status line; elsewhere it only plays.
+// this program, one after another, each as often as asked.  At a terminal (standard input and
+// output) it answers keys while it plays (keys.h) and shows a status line; elsewhere it plays.
 #include "esplay.h"
 
 #include <algorithm>
@@ -34,12 +34,10 @@ constexpr auto kStatusEvery = std::chrono::milliseconds(250);
 // How playing a file came to an end: played out, or a key that leaves it.
 enum class TrackEnd { kPlayed, kNextFile, kPreviousFile, kQuit };
 
-// A person at the terminal: the keys typed and, when standard output is a terminal too, the
-// status line under the lines esplay prints.
+// A person at the terminal: the keys typed, and the status line under the lines esplay prints.
 class Keyboard {
  public:
-  Keyboard(KeyTerminalPtr terminal, bool statusLine)
-      : terminal_(std::move(terminal)), statusLine_(statusLine) {}
+  explicit Keyboard(KeyTerminalPtr terminal) : terminal_(std::move(terminal)) {}
   esplay::KeyTerminal& Terminal() { return *terminal_; }
 
   // A line of its own, in place of the status line, which the next Status draws again below.
@@ -54,14 +52,12 @@ class Keyboard {
     std::fflush(stdout);
   }
   void Status(const esplay::PlayState& state) {
-    if (!statusLine_) return;
     std::fputs(painter_.Paint(esplay::StatusLine(state)).c_str(), stdout);
     std::fflush(stdout);
   }
 
  private:
   KeyTerminalPtr terminal_;
-  bool statusLine_;
   esplay::StatusPainter painter_;
 };
 
@@ -321,14 +317,19 @@ int RunEsplay(const std::vector<std::string>& args) {
   TElPlayer& player = *manager.AddPlayer();
   if (!StartEngine(player, *options)) return kExitFailed;
   int status = kExitPlayed;
-  if (options->request == Request::kVersion)
+  if (options->request == Request::kVersion) {
     std::printf("%s\n", EngineVersionLine(player.ModuleName(), player.Version()).c_str());
-  else if (KeyTerminalPtr terminal = KeyTerminal::TakeStandardInput()) {
-    // Put back before the engine goes, whatever way the run ends.
-    Keyboard keyboard(std::move(terminal), StdoutIsTerminal());
-    status = PlayFiles(player, *options, &keyboard);
   } else {
-    status = PlayFiles(player, *options, nullptr);
+    // Keys only where a person both types and sees: with standard output sent elsewhere (a
+    // pager, a log, a test's pipe) the terminal may belong to another program, or be shared by
+    // several esplays at once, each of which would put back a mode another one set.
+    KeyTerminalPtr terminal = StdoutIsTerminal() ? KeyTerminal::TakeStandardInput() : nullptr;
+    if (terminal) {
+      Keyboard keyboard(std::move(terminal));  // puts the terminal back before the engine goes
+      status = PlayFiles(player, *options, &keyboard);
+    } else {
+      status = PlayFiles(player, *options, nullptr);
+    }
   }
   player.DeInitModule();
   return status;

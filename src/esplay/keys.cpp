@@ -58,7 +58,7 @@ std::optional<KeyAction> ActionForCursorKey(char final, const std::string& param
 }  // namespace
 
 const char* const kKeysHelp =
-    "Keys, when standard input is a terminal:\n"
+    "Keys, when esplay runs at a terminal (standard input and output):\n"
     "  space            pause / resume\n"
     "  Left, Right      seek 5 s back / forward\n"
     "  Shift+Left, ,    seek 30 s back\n"

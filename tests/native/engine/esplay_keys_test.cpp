@@ -445,24 +445,51 @@ TEST_P(EsplayWayOut, LeavesTheTerminalInTheModeItWasFoundIn) {
 INSTANTIATE_TEST_SUITE_P(Ways, EsplayWayOut, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Standard input not a terminal: no keys read, and the progress line of old, even with the
-// screen a terminal.
-TEST_F(EsplayAtTheKeyboard, WithoutATerminalOnStandardInputReadsNoKeys) {
+// Without a terminal on both sides, no keys are read: standard input not a terminal gives the
+// progress line of old on the screen; standard output sent on (here through cat) leaves the
+// terminal to whoever reads it after, and prints no status line.
+struct NoKeysCase {
+  const char* name;
+  const char* redirection;
+  bool progressLine;
+};
+
+const NoKeysCase kNoKeys[] = {
+    {"standard_input_not_a_terminal", " < /dev/null", true},
+    {"standard_output_not_a_terminal", " | cat", false},
+};
+
+void PrintTo(const NoKeysCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EsplayWithoutATerminal : public EsplayAtTheKeyboard,
+                               public ::testing::WithParamInterface<NoKeysCase> {};
+
+TEST_P(EsplayWithoutATerminal, ReadsNoKeysAndShowsNoStatusLine) {
+  const NoKeysCase& c = GetParam();
   ToneRecipe tone;
   tone.seconds = 3;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
-  TmuxWindow tmux(dir, Esplay(dir.File("t.mp3") + " < /dev/null"));
+  TmuxWindow tmux(dir, Esplay(dir.File("t.mp3")) + c.redirection);
   ASSERT_TRUE(tmux.Started());
-  static const std::regex progress(R"(  0:0[0-2] / 0:03)");
-  ASSERT_TRUE(WaitUntil([&] { return std::regex_search(tmux.Screen(), progress); }, kDeadline))
+  ASSERT_TRUE(
+      WaitUntil([&] { return tmux.Screen().find("t.mp3  0:03") != std::string::npos; }, kDeadline))
       << tmux.Screen();
+  const auto shown = Clock::now();
   tmux.SendKeys("q");
   ASSERT_TRUE(tmux.WaitForFinish()) << tmux.Screen();
+  EXPECT_GE(Clock::now() - shown, 2s) << "q is not a key here: the 3 s file plays to its end";
   const std::string screen = tmux.Screen();
   EXPECT_EQ(tmux.ExitStatus(), 0) << screen;
-  EXPECT_NE(screen.find("  0:03 / 0:03"), std::string::npos) << "played to its end: " << screen;
+  EXPECT_EQ(screen.find("  0:03 / 0:03") != std::string::npos, c.progressLine)
+      << "played to its end, the progress line as before: " << screen;
   EXPECT_EQ(screen.find("playing"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.ModeAfter(), tmux.ModeBefore());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, EsplayWithoutATerminal, ::testing::ValuesIn(kNoKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EsplayKeysUsage, HelpListsTheKeys) {
   TempDir scratch;
