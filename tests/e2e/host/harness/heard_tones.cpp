@@ -85,6 +85,10 @@ std::vector<HeardTone> HeardTones(const Recording& recording) {
   return tones;
 }
 
+double PlaysIn(const HeardTone& tone, double seconds) {
+  return std::max(1.0, std::round(tone.Duration() / seconds));
+}
+
 std::vector<double> GapsBetween(const std::vector<HeardTone>& tones) {
   std::vector<double> gaps;
   for (size_t i = 1; i < tones.size(); ++i) gaps.push_back(tones[i].start - tones[i - 1].end);

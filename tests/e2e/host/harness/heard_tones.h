@@ -23,6 +23,11 @@ struct HeardTone {
 // a quarter of a second inside one tone.
 std::vector<HeardTone> HeardTones(const Recording& recording);
 
+// How many plays of a file `seconds` long one heard tone holds (at least one): the repeat check
+// comes once a second, and a restart that follows the end within a dropout's length sounds as
+// one tone with the play before it.
+double PlaysIn(const HeardTone& tone, double seconds);
+
 // The silences between consecutive tones, in seconds.
 std::vector<double> GapsBetween(const std::vector<HeardTone>& tones);
 
