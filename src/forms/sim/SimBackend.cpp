@@ -198,6 +198,31 @@ bool MatchesMask(const std::wstring& name, const std::wstring& mask) {
   }
   return n == m;
 }
+
+// The short (8.3) name the system gives a name that is not one already, as "X~1.MP3" for
+// "x.mp3a"; empty for a name that fits.  The system matches a pattern against both names, so
+// "*.mp3" lets "x.mp3a" through by its short name.  Every short name here ends in ~1: the sim
+// does not number names that would collide.
+std::wstring ShortNameOf(const std::wstring& name) {
+  const size_t dot = name.rfind(L'.');
+  const std::wstring base = dot == std::wstring::npos ? name : name.substr(0, dot);
+  const std::wstring ext = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+  auto fits = [](const std::wstring& part, size_t most) {
+    return part.size() <= most && part.find_first_of(L". +,;=[]") == std::wstring::npos;
+  };
+  if (!base.empty() && fits(base, 8) && fits(ext, 3)) return {};
+  auto shortPart = [](const std::wstring& part, size_t most) {
+    std::wstring out;
+    for (wchar_t ch : part) {
+      if (out.size() == most) break;
+      if (ch == L'.' || ch == L' ') continue;
+      out.push_back(static_cast<wchar_t>(std::towupper(ch)));
+    }
+    return out;
+  };
+  const std::wstring shortExt = shortPart(ext, 3);
+  return shortPart(base, 6) + L"~1" + (shortExt.empty() ? L"" : L"." + shortExt);
+}
 }  // namespace
 
 bool SimBackend::SetCurrentDir(const std::wstring& path) {
@@ -225,7 +250,8 @@ std::optional<std::vector<DirectoryEntry>> SimBackend::ListDirectory(const std::
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) return std::nullopt;
     const std::wstring name = it->path().filename().wstring();
-    if (!MatchesMask(name, mask)) continue;
+    const std::wstring shortName = ShortNameOf(name);
+    if (!MatchesMask(name, mask) && (shortName.empty() || !MatchesMask(shortName, mask))) continue;
     const std::wstring full = it->path().wstring();
     DirectoryEntry entry;
     entry.name = name;

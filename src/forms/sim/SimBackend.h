@@ -108,6 +108,8 @@ class SimBackend : public Backend {
   std::optional<std::vector<uint8_t>> LoadBitmapResource(const std::wstring& name) override;
   bool SetCurrentDir(const std::wstring& path) override;
   std::wstring CurrentDir() override;
+  // Lists the real folder; as the system does, a name matches the mask by its long name or by
+  // the short (8.3) name the sim makes up for it.
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::wstring& path,
                                                            const std::wstring& mask) override;
 
