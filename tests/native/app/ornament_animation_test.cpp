@@ -59,6 +59,11 @@ TEST_F(Twinkle, FramesAreTheFourResourcesDecodedOnceAndNeverCopied) {
   EXPECT_EQ(canvas.dibs[0], Frames[0].Dib().data());
 }
 
+TEST_F(Twinkle, GoesOnWhileTheAboutWindowIsUp) {
+  ChooseMenu(L"About");
+  EXPECT_EQ(FramesOverTicks(5), (std::vector<int>{0, 1, 2, 3, 0}));
+}
+
 TEST_F(Twinkle, OutlineAndSizeNeverChangeWhileTheFramesChange) {
   const size_t logBefore = sim.log.size();
   const int invalidationsBefore = Ornament().invalidations;

@@ -128,6 +128,9 @@ TEST_F(OrnamentStartup, MissingFrameIsReportedAndTheWindowStillShows) {
   EXPECT_EQ(Ornament().bounds.left, 192) << "the steps after the failed one did not run";
   EXPECT_FALSE(Form1->Player) << "nor did the player's set-up";
   EXPECT_FALSE(sim.TaskbarButtonShown());
+  // Closing it finds no player to release and ends the program all the same.
+  Ornament().CloseRequest();
+  EXPECT_TRUE(app->Terminated());
 }
 
 }  // namespace

@@ -63,6 +63,17 @@ TEST_F(Playback, CancellingTheDialogChangesNothingButTheFilter) {
   EXPECT_EQ(Form1->Timer->Enabled(), timerBefore);
 }
 
+TEST_F(Playback, CancellingTheFolderDialogLetsTheRepeatGoOn) {
+  PlayFile(L"/music/a.mp3");
+  sim.ScriptFolderDialog(std::nullopt);
+  ChooseMenu(L"MusicBox");
+  EXPECT_TRUE(Form1->Timer->Enabled());
+  engine.SetMode(ES_MODE_ENDED);
+  engine.ClearCalls();
+  sim.Advance(1000);
+  EXPECT_EQ(engine.Entries(), Restart());
+}
+
 TEST_F(Playback, ChoosingAFileWhileOneIsOpenClosesItFirst) {
   PlayFile(L"/music/a.mp3");
   engine.SetMode(ES_MODE_PLAYING);
@@ -111,14 +122,6 @@ TEST_F(Playback, StopMusicStopsAndNoRestartFollows) {
   PlayFile(L"/music/b.mp3");
   EXPECT_EQ(engine.Entries(),
             Concat(Concat(kFilterQueries, {"ESGetPlayerMode", "ESClose"}), StartSequence()));
-}
-
-TEST_F(Playback, ChoosingAFileEndsARunningPlaylistForGood) {
-  Form1->Timer2->SetEnabled(true);
-  PlayFile(L"/music/a.mp3");
-  EXPECT_FALSE(Form1->Timer2->Enabled());
-  sim.Advance(5000);
-  EXPECT_FALSE(Form1->Timer2->Enabled());
 }
 
 // Each failing step of the start sequence shows the engine's message and leaves the timers as

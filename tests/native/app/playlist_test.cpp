@@ -62,6 +62,14 @@ class Playlist : public ProgramFixture {
     }
     return names;
   }
+  // The ornament receives a close request this long from now, once.
+  void CloseRequestAfter(unsigned ms) {
+    closeTimer_ = sim.StartTimer(ms, [this] {
+      sim.StopTimer(closeTimer_);
+      Ornament().CloseRequest();
+    });
+  }
+  forms::TimerId closeTimer_ = 0;
   // Lets the current entry end and gives the playlist its next tick.
   void EndTrack() {
     engine.SetMode(ES_MODE_ENDED);
@@ -151,6 +159,51 @@ TEST_F(Playlist, CancellingTheFolderDialogChangesNothing) {
   EXPECT_TRUE(Form1->Timer2->Enabled());
   EndTrack();
   EXPECT_EQ(Started(), (Names{"b.mp3"}));
+}
+
+TEST_F(Playlist, CancellingTheOpenDialogLetsThePlaylistGoOn) {
+  MusicFolder music("cancelopen");
+  for (const char* name : {"a.mp3", "b.mp3"}) music.Add(name);
+  MusicBox(music.path);
+  engine.SetMode(ES_MODE_PLAYING);
+  sim.ScriptOpenDialog(std::nullopt);
+  ChooseMenu(L"Play File");
+  EXPECT_TRUE(Form1->Timer2->Enabled());
+  EndTrack();
+  EXPECT_EQ(Started(), (Names{"a.mp3", "b.mp3"}));
+}
+
+TEST_F(Playlist, ChoosingAFileEndsARunningPlaylistForGood) {
+  MusicFolder music("ended");
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) music.Add(name);
+  MusicBox(music.path);
+  engine.SetMode(ES_MODE_PLAYING);
+  sim.ScriptOpenDialog(music.Full("c.mp3"));
+  ChooseMenu(L"Play File");
+  EXPECT_FALSE(Form1->Timer2->Enabled());
+  for (int end = 0; end < 3; ++end) EndTrack();  // the chosen file repeats; no entry follows it
+  EXPECT_EQ(Started(), (Names{"a.mp3", "c.mp3"}));
+  EXPECT_FALSE(Form1->Timer2->Enabled());
+}
+
+// A close request can come while a dialog is up, whose loop goes on dispatching; the choice
+// made in the dialog afterwards reaches no player, and a second close request finds none.
+TEST_F(Playlist, AChoiceMadeAfterACloseRequestReachesNoPlayer) {
+  MusicFolder music("closed");
+  music.Add("a.mp3");
+  CloseRequestAfter(100);
+  sim.ScriptOpenDialog(music.Full("a.mp3"), 200);
+  ChooseMenu(L"Play File");
+  EXPECT_EQ(engine.Entries(),
+            (Entries{"ESGetName", "ESGetName", "ESGetExts", "ESGetExts", "ESDeInitModule"}));
+  EXPECT_TRUE(app->Terminated());
+  engine.ClearCalls();
+  CloseRequestAfter(100);
+  sim.ScriptFolderDialog(music.path.wstring(), 200);
+  ChooseMenu(L"MusicBox");
+  Exit();
+  EXPECT_EQ(engine.Entries(), Entries{});
+  EXPECT_TRUE(sim.errorBoxes.empty());
 }
 
 TEST_F(Playlist, AnotherChoiceRestartsAtTheFirstEntryOfANewReading) {
