@@ -33,9 +33,45 @@ class TreeArt : public testing::Test {
 
 std::array<IndexedImage, 4> TreeArt::frames_;
 
+// Held against the picture itself, not against the code that made the blob: the rectangles
+// cover exactly the non-white pixels, and they come in the system's banded order.
 TEST_F(TreeArt, StoredOutlineIsTheFirstFramesOutline) {
   const std::vector<imaging::Rect> stored = imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE"));
-  EXPECT_EQ(stored, imaging::ComputeOutline(Frame(0)));
+  std::vector<std::vector<int>> covered(150, std::vector<int>(77, 0));
+  for (const imaging::Rect& r : stored) {
+    ASSERT_TRUE(r.left >= 0 && r.left < r.right && r.right <= 77 && r.top >= 0 && r.top < r.bottom &&
+                r.bottom <= 150);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ++covered[y][x];
+  }
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 77; ++x) {
+      EXPECT_EQ(covered[y][x], Frame(0).ColourAt(x, y) == imaging::kWhite ? 0 : 1)
+          << "pixel (" << x << ", " << y << ")";
+    }
+  }
+  // Banded: bands top to bottom, each a run of rows with the same spans, left to right, apart;
+  // a band that touches the next one differs from it (equal neighbours would be one band).
+  std::vector<std::vector<imaging::Rect>> bands;
+  for (const imaging::Rect& r : stored) {
+    if (bands.empty() || bands.back().front().top != r.top) {
+      if (!bands.empty()) EXPECT_LE(bands.back().front().bottom, r.top);
+      bands.push_back({});
+    } else {
+      EXPECT_EQ(r.bottom, bands.back().back().bottom);
+      EXPECT_LT(bands.back().back().right, r.left) << "touching spans of one row are one span";
+    }
+    bands.back().push_back(r);
+  }
+  auto spans = [](const std::vector<imaging::Rect>& band) {
+    std::vector<std::pair<int, int>> s;
+    for (const imaging::Rect& r : band) s.emplace_back(r.left, r.right);
+    return s;
+  };
+  for (size_t i = 1; i < bands.size(); ++i) {
+    if (bands[i - 1].front().bottom == bands[i].front().top)
+      EXPECT_NE(spans(bands[i - 1]), spans(bands[i])) << "band at row " << bands[i].front().top;
+  }
   std::cout << "outline: " << stored.size() << " rectangles, " << imaging::CoveredArea(stored)
             << " of 11550 pixels\n";
 }
