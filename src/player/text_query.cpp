@@ -7,10 +7,11 @@
 namespace elsounds {
 
 std::optional<std::string> QueryEngineText(TextEntry entry) {
-  // Starts at 0 so that a module which neither fails nor writes the length yields a bounded,
-  // empty query rather than a buffer sized by whatever the stack held.
+  // The length query's own flag is not looked at: the second call's decides.  The length starts
+  // at 0 and is bounded, so a module that fails it without writing the length, or writes
+  // nonsense, still gets a buffer of a sane size or none.
   int32_t length = 0;
-  if (!EngineSucceeded(entry(nullptr, &length))) return std::nullopt;
+  (void)entry(nullptr, &length);
   if (length < 0 || length > kMaxEngineTextLength) return std::nullopt;
 
   const int32_t capacity = length + 1;

@@ -14,7 +14,8 @@ using TextEntry = ESBool(ES_CALL*)(char* buffer, int32_t* length);
 // A text longer than this is taken for a module's fault, not for a name or a pattern list.
 inline constexpr int32_t kMaxEngineTextLength = 64 * 1024;
 
-// The module's text, or nothing when either call fails or the reported length is out of bounds.
+// The module's text, or nothing when the second call fails or the reported length is out of
+// bounds.
 std::optional<std::string> QueryEngineText(TextEntry entry);
 
 }  // namespace elsounds

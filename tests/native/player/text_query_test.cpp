@@ -28,12 +28,12 @@ const TextCase kTexts[] = {
      "Unknown module",
      "",
      {"ESGetName(null,0)", "ESGetName(buf,17)"}},
-    // A failed length query gives no length to trust.
+    // The length query's flag is not looked at: the length it wrote is used all the same.
     {"FirstCallFails",
      RECORDING_TEXT_FIRST_CALL_FAILS,
-     "Unknown module",
-     "",
-     {"ESGetName(null,0)"}},
+     RECORDING_NAME,
+     RECORDING_EXTS,
+     {"ESGetName(null,0)", "ESGetName(buf,17)"}},
     {"LengthAbove64KiB",
      RECORDING_TEXT_LENGTH_TOO_BIG,
      "Unknown module",
