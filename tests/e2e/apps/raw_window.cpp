@@ -6,7 +6,11 @@
 // back:
 //   - a left-button drag moves the window; a click also activates it, so that keys reach it;
 //   - WM_APP+1 shows a second, ordinary window (it would get a taskbar button); WM_APP+2 hides it;
-//   - WM_APP+3 plays a tone of wParam Hz for lParam ms through waveOut.
+//   - WM_APP+3 plays a tone of wParam Hz for lParam ms through waveOut;
+//   - WM_APP+5 shows the second window with its top-left corner at (wParam, lParam), at the top
+//     of the ordinary windows and active, as when the user turns to this program;
+//   - WM_APP+6 moves the "T" to (wParam, lParam) and to the top of the top-most band, without
+//     activating it.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +27,8 @@ constexpr UINT kShowSecond = WM_APP + 1;
 constexpr UINT kHideSecond = WM_APP + 2;
 constexpr UINT kPlayTone = WM_APP + 3;
 constexpr UINT kToneDone = WM_APP + 4;
+constexpr UINT kRaiseSecond = WM_APP + 5;
+constexpr UINT kRaiseMain = WM_APP + 6;
 
 struct State {
   int clicks = 0;
@@ -117,6 +123,15 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case kHideSecond:
       ShowWindow(state.second, SW_HIDE);
+      return 0;
+    case kRaiseSecond:
+      SetWindowPos(state.second, HWND_TOP, static_cast<int>(wParam), static_cast<int>(lParam), 0,
+                   0, SWP_NOSIZE | SWP_SHOWWINDOW);
+      SetForegroundWindow(state.second);
+      return 0;
+    case kRaiseMain:
+      SetWindowPos(window, HWND_TOPMOST, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE);
       return 0;
     case kPlayTone:
       StartTone(window, static_cast<int>(wParam), static_cast<int>(lParam));

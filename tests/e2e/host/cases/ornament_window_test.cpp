@@ -192,6 +192,56 @@ TEST_F(OrnamentE2E, FivePixelsMoveNothingSixStartTheDragAndTheReleaseMovesTheWin
   EXPECT_EQ(after.regionRects, outline_);
 }
 
+// Another program's windows (tests/e2e/apps/raw_window.cpp): its top-most "T", which it moves
+// to the top of the band on request, and an ordinary window that it shows on top and active.
+struct OtherProgram {
+  explicit OtherProgram(Driver& driver)
+      : driver(driver),
+        app(driver, Win32Bin() / "raw_window.exe"),
+        t(app.WaitForWindow(WindowQuery::WithClass("PinewinkE2ERaw", true))),
+        ordinary(app.WaitForWindow(WindowQuery::WithClass("PinewinkE2ERawSecond"))) {}
+  // The "T" to the top of the top-most band with its bar's middle at the point.
+  void RaiseTOver(xdo::Point at) {
+    const int left = at.x - 100, top = at.y - 30;
+    driver.Post(t, "WM_APP+6", static_cast<std::uint64_t>(left), static_cast<std::uint64_t>(top));
+    ASSERT_TRUE(WaitUntil([&] {
+      const Rect r = driver.Info(t).windowRect;
+      return r.left == left && r.top == top;
+    }));
+  }
+  // The ordinary window shown again from hidden, on top and active, its top-left corner here.
+  void TurnToOrdinaryAt(xdo::Point topLeft) {
+    driver.Post(t, "WM_APP+2");
+    ASSERT_TRUE(WaitUntil([&] { return !driver.Info(ordinary).visible; }));
+    driver.Post(t, "WM_APP+5", static_cast<std::uint64_t>(topLeft.x),
+                static_cast<std::uint64_t>(topLeft.y));
+    ASSERT_TRUE(WaitUntil([&] { return driver.Info(ordinary).visible; }));
+  }
+  Driver& driver;
+  WineApp app;
+  Hwnd t, ordinary;
+};
+
+// The move at the release keeps the tree's place among the windows: another program's top-most
+// window that came over the outline's place during the drag stays above the tree after it.
+TEST_F(OrnamentE2E, TheMoveAtTheEndOfADragLeavesThePlaceInTheZOrder) {
+  OtherProgram other(driver_);
+  const xdo::Point from = OnScreen(*treePixel_);
+  const xdo::Point to{from.x - 300, from.y - 200};
+  Xdotool({"mousemove", std::to_string(from.x), std::to_string(from.y), "mousedown", "1"});
+  for (int step = 1; step <= 10; ++step) {
+    Xdotool({"mousemove", std::to_string(from.x + (to.x - from.x) * step / 10),
+             std::to_string(from.y + (to.y - from.y) * step / 10)});
+  }
+  other.RaiseTOver(to);
+  Xdotool({"mouseup", "1"});
+  const Rect moved{start_.left - 300, start_.top - 200, start_.right - 300, start_.bottom - 200};
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Info(tree_).windowRect == moved; }))
+      << driver_.Info(tree_).windowRect;
+  EXPECT_EQ(driver_.RootWindowAt(to.x, to.y), other.t) << "the move raised the tree";
+  EXPECT_TRUE(driver_.Info(tree_).topmost);
+}
+
 // The open menu's items as the program holds them, read from inside it by the menu probe:
 // "checked shortcut caption" per item ("-" for a separator), e.g. "0 F5 Play File".
 std::vector<std::string> OpenMenuItems() {
@@ -271,6 +321,31 @@ TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
   EXPECT_TRUE(WaitUntil([&] { return !driver_.Info(tree_).topmost; }));
   ChooseFromMenu(kTopMost);
   EXPECT_TRUE(WaitUntil([&] { return driver_.Info(tree_).topmost; }));
+}
+
+// Out of the band, the tree is covered by another program's window that the user turns to;
+// back in it, the tree stays above that window even when the user turns to it again.
+TEST_F(OrnamentE2E, TopMostOffLetsAnotherProgramCoverTheTreeAndOnPutsItBackOnTop) {
+  constexpr int kTopMost = 6;
+  OtherProgram other(driver_);
+  // Over the lower tree pixel; the upper one stays free for the right-click.
+  const xdo::Point lower = OnScreen(*lowerTreePixel_);
+  const xdo::Point corner{lower.x - 120, lower.y - 5};
+  ASSERT_LT(OnScreen(*treePixel_).y, corner.y);
+  other.TurnToOrdinaryAt(corner);
+  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_) << "covered while in the band";
+
+  ChooseFromMenu(kTopMost);
+  ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(tree_).topmost; }));
+  other.TurnToOrdinaryAt(corner);
+  EXPECT_TRUE(WaitUntil([&] { return driver_.RootWindowAt(lower.x, lower.y) == other.ordinary; }))
+      << "the other program's window did not cover the tree";
+
+  ChooseFromMenu(kTopMost);
+  ASSERT_TRUE(WaitUntil([&] { return driver_.Info(tree_).topmost; }));
+  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_);
+  other.TurnToOrdinaryAt(corner);
+  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_) << "covered after TopMost on again";
 }
 
 TEST_F(OrnamentE2E, TwoScreenshotsASecondApartDifferOnlyInsideTheSilhouette) {
