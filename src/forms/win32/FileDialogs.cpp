@@ -1,5 +1,6 @@
 #include "forms/win32/FileDialogs.h"
 
+#include <cstring>
 #include <vector>
 
 #include "forms/win32/Win32Api.h"
@@ -19,10 +20,8 @@ bool IsExistingFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The file-system path of a shell item; nothing for a virtual item (the printers, the control
-// panel).  A folder deeper than MAX_PATH keeps its whole path.
-std::optional<std::wstring> PathOfItem(const ShellEntries& shell, LPCITEMIDLIST item) {
-  if (!item) return std::nullopt;
+// The shell's own answer for the file-system path of an item list.
+std::optional<std::wstring> ShellPathOf(const ShellEntries& shell, LPCITEMIDLIST item) {
   if (shell.nameFromIdList) {
     PWSTR name = nullptr;
     if (FAILED(shell.nameFromIdList(item, SIGDN_FILESYSPATH, &name)) || !name)
@@ -35,6 +34,110 @@ std::optional<std::wstring> PathOfItem(const ShellEntries& shell, LPCITEMIDLIST 
   std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
   if (!shell.pathFromIdList(item, path.data())) return std::nullopt;
   return std::wstring(path.data());
+}
+
+size_t ItemCount(LPCITEMIDLIST list) {
+  size_t count = 0;
+  for (const BYTE* at = reinterpret_cast<const BYTE*>(list);; ++count) {
+    USHORT size = 0;
+    std::memcpy(&size, at, sizeof size);
+    if (size == 0) return count;
+    at += size;
+  }
+}
+
+// The first `count` items of a list, as a list of their own.
+std::vector<BYTE> LeadingItems(LPCITEMIDLIST list, size_t count) {
+  const BYTE* start = reinterpret_cast<const BYTE*>(list);
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i) {
+    USHORT size = 0;
+    std::memcpy(&size, start + length, sizeof size);
+    length += size;
+  }
+  std::vector<BYTE> leading(start, start + length);
+  leading.resize(length + sizeof(USHORT), 0);  // the empty item that ends a list
+  return leading;
+}
+
+std::wstring FromAnsi(const char* text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (length <= 1) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  wide.resize(static_cast<size_t>(length) - 1);
+  return wide;
+}
+
+// The name by which the folder that holds the list's last item parses it ("deskjet", "C:\").
+std::optional<std::wstring> NameInItsFolder(const ShellEntries& shell, LPCITEMIDLIST list) {
+  IShellFolder* folder = nullptr;
+  LPCITEMIDLIST last = nullptr;
+  if (FAILED(shell.bindToParent(list, __uuidof(IShellFolder), reinterpret_cast<void**>(&folder),
+                                &last)) ||
+      !folder)
+    return std::nullopt;
+  STRRET name{};
+  std::optional<std::wstring> text;
+  if (SUCCEEDED(folder->GetDisplayNameOf(last, SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) {
+    switch (name.uType) {
+      case STRRET_WSTR:
+        if (name.pOleStr) {
+          text = std::wstring(name.pOleStr);
+          shell.taskMemFree(name.pOleStr);
+        }
+        break;
+      case STRRET_OFFSET:
+        text = FromAnsi(reinterpret_cast<const char*>(last) + name.uOffset);
+        break;
+      case STRRET_CSTR:
+        text = FromAnsi(name.cStr);
+        break;
+      default:
+        break;
+    }
+  }
+  folder->Release();
+  return text;
+}
+
+// Under Wine the shell writes a path into a MAX_PATH buffer and hands out a deeper one cut short,
+// though the item list itself is whole.  Such a path is put together again from the names of the
+// list's last items, each as its own folder parses it, below the deepest ancestor whose path
+// comes whole.
+constexpr size_t kCutShortLength = MAX_PATH - 1;
+
+std::optional<std::wstring> WholePathOf(const ShellEntries& shell, LPCITEMIDLIST item) {
+  if (!shell.bindToParent) return std::nullopt;
+  std::vector<std::wstring> below;  // the innermost name first
+  for (size_t count = ItemCount(item); count > 0; --count) {
+    const std::vector<BYTE> leading = LeadingItems(item, count);
+    const auto* ancestor = reinterpret_cast<LPCITEMIDLIST>(leading.data());
+    if (!below.empty()) {
+      if (std::optional<std::wstring> path = ShellPathOf(shell, ancestor);
+          path && !path->empty() && path->size() < kCutShortLength) {
+        std::wstring whole = *path;
+        for (auto name = below.rbegin(); name != below.rend(); ++name) {
+          if (whole.back() != L'\\') whole += L'\\';
+          whole += *name;
+        }
+        return whole;
+      }
+    }
+    std::optional<std::wstring> name = NameInItsFolder(shell, ancestor);
+    if (!name || name->empty()) return std::nullopt;
+    below.push_back(*name);
+  }
+  return std::nullopt;
+}
+
+// The file-system path of a shell item; nothing for a virtual item (the printers, the control
+// panel).  A folder deeper than MAX_PATH keeps its whole path.
+std::optional<std::wstring> PathOfItem(const ShellEntries& shell, LPCITEMIDLIST item) {
+  if (!item) return std::nullopt;
+  std::optional<std::wstring> path = ShellPathOf(shell, item);
+  if (!path || path->size() < kCutShortLength) return path;
+  return WholePathOf(shell, item).value_or(*path);
 }
 
 void CentreOnScreen(HWND dialog) {

@@ -55,6 +55,7 @@ LoadedShell LoadShell() {
   Bind(shell.entries.browseForFolder, shell32, L"shell32.dll", "SHBrowseForFolderW");
   Bind(shell.entries.pathFromIdList, shell32, L"shell32.dll", "SHGetPathFromIDListW");
   BindIfThere(shell.entries.nameFromIdList, shell32, "SHGetNameFromIDList");
+  BindIfThere(shell.entries.bindToParent, shell32, "SHBindToParent");
   Bind(shell.entries.shellExecute, shell32, L"shell32.dll", "ShellExecuteW");
   Bind(shell.entries.taskMemFree, ole32, L"ole32.dll", "CoTaskMemFree");
   Bind(shell.oleInitialize, ole32, L"ole32.dll", "OleInitialize");

@@ -27,6 +27,8 @@ struct ShellEntries {
   // The path of any length (SHGetPathFromIDListW stops at MAX_PATH); null where the system
   // has none, and then pathFromIdList serves.
   decltype(&::SHGetNameFromIDList) nameFromIdList;
+  // The folder that holds an item list's last item; null where the system has none.
+  decltype(&::SHBindToParent) bindToParent;
   decltype(&::ShellExecuteW) shellExecute;
   decltype(&::CoTaskMemFree) taskMemFree;
 };

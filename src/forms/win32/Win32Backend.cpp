@@ -145,6 +145,10 @@ std::optional<std::vector<uint8_t>> Win32Backend::LoadBitmapResource(const std::
 }
 
 bool Win32Backend::SetCurrentDir(const std::wstring& path) {
+  // The system's limit for the current directory is MAX_PATH with its terminator.  Wine takes a
+  // longer one, and its open dialog then opens in a folder it cannot show and never appears: keep
+  // the system's limit here too.
+  if (path.size() >= MAX_PATH) return false;
   return SetCurrentDirectoryW(path.c_str()) != FALSE;
 }
 

@@ -211,7 +211,8 @@ const BadInput kCases[] = {
          },
      .expected = {{}, "Cannot open the folder C:\\deskjet\\gone."},
      .beforeConfirm = [](const Prepared& prepared) { fs::remove_all(prepared.file); }},
-    // Known fault, not yet mended: see its reason.
+    // The browser's whole path is read and played, and the open dialog afterwards still opens
+    // (the folder cannot become the current one).
     {.name = "FolderPathLongerThanMaxPath",
      .prepare =
          [](auto&, auto& deskjet) {
@@ -220,13 +221,7 @@ const BadInput kCases[] = {
            MakeToneMp3(deep / "a.mp3", kTonePitch, 1.0);
            return Prepared{deep, true, 2};
          },
-     .expected = {{kTonePitch}, ""},
-     .cannotRun =
-         [] {
-           return KnownFault(
-               "a folder path over MAX_PATH comes back cut short from the folder browser, and the "
-               "scan then reports a folder that does not exist");
-         }},
+     .expected = {{kTonePitch}, ""}},
     {"NameOf250Characters",
      [](auto& files, auto&) { return ToneNamed(files, std::string(246, 'n') + ".mp3"); },
      {{kTonePitch}, ""}},
