@@ -180,6 +180,68 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
   return 0;
 }
 
+// Wine's open dialog builds the chosen path in a MAX_PATH buffer on its stack, so an OK on a
+// longer one crashes the program inside the dialog; Windows' own dialog takes it.  Under Wine the
+// OK is therefore looked at before the dialog sees it: a path too long for the dialog is taken as
+// the choice (a typed name is accepted unchecked, as the dialog's options say) and the dialog is
+// closed through its own cancel, which lets it clean up after itself.
+bool RunningUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// What the guard knows while one open dialog is up (the dialog is modal, on the GUI thread).
+struct LongChoiceGuard {
+  WNDPROC dialogProc = nullptr;
+  std::optional<std::wstring> choice;
+};
+LongChoiceGuard* activeGuard = nullptr;
+
+std::wstring DialogText(HWND dialog, UINT message) {
+  std::vector<wchar_t> text(kPathBufferChars, L'\0');
+  const LRESULT length = SendMessageW(dialog, message, static_cast<WPARAM>(text.size()),
+                                      reinterpret_cast<LPARAM>(text.data()));
+  if (length <= 0) return {};
+  return std::wstring(text.data());
+}
+
+// The path that an OK asks the dialog to open: the typed name, in the current folder unless it
+// names a drive or a share of its own.
+std::wstring ChosenPath(HWND dialog) {
+  std::wstring name = DialogText(dialog, CDM_GETSPEC);
+  if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"')
+    name = name.substr(1, name.size() - 2);
+  if (name.empty()) return {};
+  const bool absolute = (name.size() >= 2 && name[1] == L':') || name.starts_with(L"\\\\");
+  if (absolute) return name;
+  std::wstring folder = DialogText(dialog, CDM_GETFOLDERPATH);
+  if (name.front() == L'\\') return folder.substr(0, 2) + name;  // from the folder's drive root
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder + name;
+}
+
+LRESULT CALLBACK GuardedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  LongChoiceGuard& guard = *activeGuard;
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    const std::wstring path = ChosenPath(dialog);
+    if (path.size() >= MAX_PATH - 1) {
+      guard.choice = AbsoluteFolder(path);
+      return CallWindowProcW(guard.dialogProc, dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    }
+  }
+  return CallWindowProcW(guard.dialogProc, dialog, message, wParam, lParam);
+}
+
+// The hook's own (empty) child dialog is told first, with the open dialog as its parent.
+UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG && activeGuard && !activeGuard->dialogProc) {
+    activeGuard->dialogProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        GetParent(child), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GuardedDialogProc)));
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::wstring DialogFilterFrom(const std::wstring& filter) {
@@ -220,7 +282,17 @@ std::optional<std::wstring> RunOpenFileDialog(const ShellEntries& shell,
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING;
   if (params.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   if (params.fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
-  if (!shell.getOpenFileName(&ofn)) return std::nullopt;  // cancelled (or the dialog failed)
+  LongChoiceGuard guard;
+  const bool guarded = RunningUnderWine();
+  if (guarded) {
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = &OpenDialogHook;
+    activeGuard = &guard;
+  }
+  const BOOL chosen = shell.getOpenFileName(&ofn);
+  if (guarded) activeGuard = nullptr;
+  if (guard.choice) return guard.choice;
+  if (!chosen) return std::nullopt;  // cancelled (or the dialog failed)
   return std::wstring(file.data());
 }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <ostream>
@@ -48,13 +47,6 @@ std::string Id3TagWithPicture(size_t pictureBytes) {
   };
   std::string body = "APIC" + bigEndian(frame.size(), false) + std::string(2, '\0') + frame;
   return std::string("ID3\3\0\0", 6) + bigEndian(body.size(), true) + body;
-}
-
-// A case that shows a fault not yet mended is skipped with its reason, unless
-// PINEWINK_E2E_KNOWN_FAULTS=1 asks to see it fail (or pass, once it is mended).
-std::string KnownFault(const std::string& what) {
-  const char* run = std::getenv("PINEWINK_E2E_KNOWN_FAULTS");
-  return run && std::string(run) == "1" ? std::string() : "known fault: " + what;
 }
 
 // A damaged frame that the decoder drops is a short silence inside one sound.
@@ -225,9 +217,8 @@ const BadInput kCases[] = {
     {"NameOf250Characters",
      [](auto& files, auto&) { return ToneNamed(files, std::string(246, 'n') + ".mp3"); },
      {{kTonePitch}, ""}},
-    // Known fault, not yet mended: Wine's open dialog copies the chosen path into a MAX_PATH
-    // buffer on its stack, so a full path of more than 259 characters crashes the program inside
-    // GetOpenFileNameW.  Kept here, skipped, so that the case runs once the dialog is guarded.
+    // Wine's open dialog builds the chosen path in a MAX_PATH buffer on its stack: an OK on a
+    // longer one must never reach it.
     {.name = "FullPathLongerThanMaxPath",
      .prepare =
          [](auto& files, auto&) {
@@ -235,11 +226,7 @@ const BadInput kCases[] = {
            fs::create_directories(deep);
            return ToneNamed(deep, std::string(96, 'n') + ".mp3");
          },
-     .expected = {{kTonePitch}, ""},
-     .cannotRun =
-         [] {
-           return KnownFault("a path over MAX_PATH crashes the program inside Wine's open dialog");
-         }},
+     .expected = {{kTonePitch}, ""}},
     {"CyrillicName",
      [](auto& files, auto&) { return ToneNamed(files, "Щелкунчик.mp3"); },
      {{kTonePitch}, ""}},
