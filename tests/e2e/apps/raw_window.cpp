@@ -7,8 +7,9 @@
 //   - a left-button drag moves the window; a click also activates it, so that keys reach it;
 //   - WM_APP+1 shows a second, ordinary window (it would get a taskbar button); WM_APP+2 hides it;
 //   - WM_APP+3 plays a tone of wParam Hz for lParam ms through waveOut;
-//   - WM_APP+5 shows the second window with its top-left corner at (wParam, lParam), at the top
-//     of the ordinary windows and active, as when the user turns to this program;
+//   - WM_APP+5 shows the second window, 130x70 and purple (90, 40, 160) inside, with its top-left
+//     corner at (wParam, lParam), at the top of the ordinary windows and active, as when the user
+//     turns to this program;
 //   - WM_APP+6 moves the "T" to (wParam, lParam) and to the top of the top-most band, without
 //     activating it.
 #include <windows.h>
@@ -125,8 +126,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       ShowWindow(state.second, SW_HIDE);
       return 0;
     case kRaiseSecond:
-      SetWindowPos(state.second, HWND_TOP, static_cast<int>(wParam), static_cast<int>(lParam), 0,
-                   0, SWP_NOSIZE | SWP_SHOWWINDOW);
+      SetWindowPos(state.second, HWND_TOP, static_cast<int>(wParam), static_cast<int>(lParam), 130,
+                   70, SWP_SHOWWINDOW);
       SetForegroundWindow(state.second);
       return 0;
     case kRaiseMain:
@@ -150,13 +151,14 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Register(const wchar_t* name, WNDPROC proc, UINT style) {
+void Register(const wchar_t* name, WNDPROC proc, UINT style,
+              HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)) {
   WNDCLASSW windowClass{};
   windowClass.style = style;
   windowClass.lpfnWndProc = proc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.hbrBackground = background;
   windowClass.lpszClassName = name;
   RegisterClassW(&windowClass);
 }
@@ -166,7 +168,7 @@ void Register(const wchar_t* name, WNDPROC proc, UINT style) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Register(kMainClass, MainProc, CS_DBLCLKS);
   Register(kOwnerClass, DefWindowProcW, 0);
-  Register(kSecondClass, DefWindowProcW, 0);
+  Register(kSecondClass, DefWindowProcW, 0, CreateSolidBrush(RGB(90, 40, 160)));
 
   HWND owner = CreateWindowExW(0, kOwnerClass, L"E2E Raw Owner", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
                                nullptr, instance, nullptr);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -209,13 +210,23 @@ struct OtherProgram {
       return r.left == left && r.top == top;
     }));
   }
-  // The ordinary window shown again from hidden, on top and active, its top-left corner here.
-  void TurnToOrdinaryAt(xdo::Point topLeft) {
+  // The ordinary window (130x70) shown again from hidden, on top and active, its top-left corner
+  // here (where a window manager lets it be), and painted on the screen: its purple shows at its
+  // own left edge, at the height of `row`, outside the tree.
+  void TurnToOrdinaryAt(xdo::Point topLeft, int row) {
     driver.Post(t, "WM_APP+2");
     ASSERT_TRUE(WaitUntil([&] { return !driver.Info(ordinary).visible; }));
     driver.Post(t, "WM_APP+5", static_cast<std::uint64_t>(topLeft.x),
                 static_cast<std::uint64_t>(topLeft.y));
     ASSERT_TRUE(WaitUntil([&] { return driver.Info(ordinary).visible; }));
+    ASSERT_TRUE(WaitUntil([&] {
+      const Rect r = driver.Info(ordinary).windowRect;
+      return ShowsOrdinary({r.left + 5, row});
+    })) << "the other program's window was not painted";
+  }
+  // What the screen shows at the point is the ordinary window's inside.
+  static bool ShowsOrdinary(xdo::Point at) {
+    return TakeScreenshot(ArtifactDir() / "screen.png").At(at.x, at.y) == Pixel{90, 40, 160};
   }
   Driver& driver;
   WineApp app;
@@ -326,26 +337,39 @@ TEST_F(OrnamentE2E, TopMostOffAndOnTogglesTheBand) {
 // Out of the band, the tree is covered by another program's window that the user turns to;
 // back in it, the tree stays above that window even when the user turns to it again.
 TEST_F(OrnamentE2E, TopMostOffLetsAnotherProgramCoverTheTreeAndOnPutsItBackOnTop) {
+  if (const char* wm = std::getenv("PINEWINK_WINDOW_MANAGER"); !wm || !*wm)
+    GTEST_SKIP() << "no window manager runs on this display: without one, Wine puts a window "
+                    "that another program raises above all of this program's windows on the "
+                    "screen, top-most or not (its own stacking of the two programs' windows "
+                    "shows nowhere), so only a window manager keeps the band";
   constexpr int kTopMost = 6;
   OtherProgram other(driver_);
-  // Over the lower tree pixel; the upper one stays free for the right-click.
-  const xdo::Point lower = OnScreen(*lowerTreePixel_);
-  const xdo::Point corner{lower.x - 120, lower.y - 5};
-  ASSERT_LT(OnScreen(*treePixel_).y, corner.y);
-  other.TurnToOrdinaryAt(corner);
-  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_) << "covered while in the band";
+  // Judged on the screen, as the user sees it: under a window manager the system's own idea of
+  // which window is above does not follow the manager's stacking.  The window goes over a tree
+  // pixel well below the one the right-click uses, its inside 40 pixels below its top edge, the
+  // whole window on the screen (a window manager would move it there, over that pixel too).
+  const int screenHeight = driver_.Metric("SM_CYSCREEN");
+  std::optional<xdo::Point> covered;
+  for (int y = kTreeHeight - 1; y >= treePixel_->y + 45 && !covered; --y) {
+    if (Inside(outline_, kTreeWidth / 2, y) && start_.top + y - 40 + 70 < screenHeight)
+      covered = xdo::Point{kTreeWidth / 2, y};
+  }
+  ASSERT_TRUE(covered);
+  const xdo::Point lower = OnScreen(*covered);
+  const xdo::Point corner{lower.x - 65, lower.y - 40};
+  other.TurnToOrdinaryAt(corner, lower.y);
+  EXPECT_FALSE(OtherProgram::ShowsOrdinary(lower)) << "covered while in the band";
 
   ChooseFromMenu(kTopMost);
-  ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(tree_).topmost; }));
-  other.TurnToOrdinaryAt(corner);
-  EXPECT_TRUE(WaitUntil([&] { return driver_.RootWindowAt(lower.x, lower.y) == other.ordinary; }))
+  other.TurnToOrdinaryAt(corner, lower.y);
+  EXPECT_TRUE(WaitUntil([&] { return OtherProgram::ShowsOrdinary(lower); }))
       << "the other program's window did not cover the tree";
+  EXPECT_FALSE(driver_.Info(tree_).topmost);
 
   ChooseFromMenu(kTopMost);
   ASSERT_TRUE(WaitUntil([&] { return driver_.Info(tree_).topmost; }));
-  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_);
-  other.TurnToOrdinaryAt(corner);
-  EXPECT_EQ(driver_.RootWindowAt(lower.x, lower.y), tree_) << "covered after TopMost on again";
+  other.TurnToOrdinaryAt(corner, lower.y);
+  EXPECT_FALSE(OtherProgram::ShowsOrdinary(lower)) << "covered after TopMost on again";
 }
 
 TEST_F(OrnamentE2E, TwoScreenshotsASecondApartDifferOnlyInsideTheSilhouette) {
