@@ -39,8 +39,8 @@ TEST_F(TreeArt, StoredOutlineIsTheFirstFramesOutline) {
   const std::vector<imaging::Rect> stored = imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE"));
   std::vector<std::vector<int>> covered(150, std::vector<int>(77, 0));
   for (const imaging::Rect& r : stored) {
-    ASSERT_TRUE(r.left >= 0 && r.left < r.right && r.right <= 77 && r.top >= 0 && r.top < r.bottom &&
-                r.bottom <= 150);
+    ASSERT_TRUE(r.left >= 0 && r.left < r.right && r.right <= 77 && r.top >= 0 &&
+                r.top < r.bottom && r.bottom <= 150);
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) ++covered[y][x];
   }
