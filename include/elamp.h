@@ -14,6 +14,12 @@
  *  - One engine handle is one player: one open input, one output, one playback thread.  Every
  *    entry may be called from any one controlling thread (typically the GUI thread) while the
  *    handle plays; callbacks run on the playback thread.
+ *  - No entry waits on the audio system: the playback thread alone opens, feeds and closes the
+ *    device, and an entry waits for it at most about 400 ms (ESStop, ESClose, ESInitStream and
+ *    ESDeInitModule return within half a second whatever the device does; the others at once).
+ *    A device that does not let go in that time (a hung sound server) is left to the playback
+ *    thread, which closes it when it can, or is abandoned when the process ends; the handle goes
+ *    on at once, and its next ESInitStream opens a device of its own.
  *  - Texts are read with the two-call query: call once with buffer NULL and the address of a
  *    length, which receives the text's length in bytes without the terminator; then call with a
  *    buffer of at least length + 1 bytes and *length set to that capacity.  The second call
@@ -107,8 +113,8 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *
  * Life of a handle
  *  ESInitModule()                 -> a new handle (never 0), mode CLOSED; 0 when out of memory.
- *  ESDeInitModule(h)              -> ends playback and closes everything in any mode, within
- *                                    100 ms, freeing the handle's thread, buffers and device.
+ *  ESDeInitModule(h)              -> ends playback and closes everything in any mode, freeing
+ *                                    the handle's thread, buffers and device.
  *  ESGetPlayerMode(h)             -> ES_MODE_* in the low 8 bits; CLOSED for an invalid handle.
  *                                    PLAYING turns into ENDED only once the last sample has left
  *                                    the output (drained), so a restart cuts nothing.
@@ -163,6 +169,9 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    in the stream's format.  ES_ERR_MODE when CLOSED, PLAYING or
  *                                    PAUSED; ES_ERR_OUTPUT when the output cannot be opened (the
  *                                    mode becomes OPEN); ES_ERR_CALLBACK for missing callbacks.
+ *                                    A device that takes longer than the entry waits goes on
+ *                                    opening on the playback thread: ESPlay's music starts once
+ *                                    it is open.
  *  ESPlay(h)                      -> READY -> PLAYING, from the start limit (or the position
  *                                    set with ESSetPos since); else ES_ERR_MODE.  After ENDED,
  *                                    ESInitStream + ESPlay plays the file again from its start.

@@ -98,25 +98,30 @@ void EnginePlayer::Open() {
   std::unique_ptr<InputSource> input = inputMode_ == ES_INPUT_CALLBACK
                                            ? OpenCallbackInput(inputCallbacks_)
                                            : OpenFileInput(inputName_);
-  decoder_ = std::make_unique<Mp3Decoder>(std::move(input));
+  decoder_ = std::make_shared<SharedDecoder>(std::make_unique<Mp3Decoder>(std::move(input)));
   positionFrames_ = 0;
   pendingStart_.reset();
   mode_ = ES_MODE_OPEN;
 }
 
+// The device is opened on the session's thread. One that is not open by the deadline goes on
+// opening there: ESPlay then starts the music as soon as it is, and a device that in the end
+// cannot be had ends the track as an output failure.
 void EnginePlayer::InitStream() {
+  const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   if (mode_ == ES_MODE_CLOSED || mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED)
     throw EngineError(ES_ERR_MODE);
-  output_.reset();  // a WAV file is finished before the next one is begun
-  try {
-    output_ = OpenOutput(outputSettings_, decoder_->Format());
-  } catch (...) {
-    // The file stays open; the output must be prepared again before anything plays.
-    mode_ = ES_MODE_OPEN;
-    throw;
+  EndSessionLocked(deadline);  // a WAV file is finished before the next one is begun
+  mode_ = ES_MODE_OPEN;        // until the output is prepared again, nothing plays
+  std::shared_ptr<PlaybackSession> session =
+      PlaybackSession::Start(outputSettings_, decoder_, volume_);
+  if (session->WaitUntilOpened(deadline) == PlaybackSession::OpenState::Failed) {
+    session->Outcome();
+    throw EngineError(session->OpenError());
   }
+  session_ = std::move(session);
   mode_ = ES_MODE_READY;
 }
 
@@ -124,26 +129,24 @@ void EnginePlayer::Play() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   if (mode_ != ES_MODE_READY) throw EngineError(ES_ERR_MODE);
-  const PcmFormat& format = decoder_->Format();
+  const PcmFormat& format = decoder_->decoder->Format();
   PlaybackPlan plan;
   plan.startFrame = ClampToLength(pendingStart_.value_or(format.MsToFrames(startMs_)));
   plan.endFrame = endMs_ > 0 ? format.MsToFrames(endMs_) : -1;
   plan.priority = priority_;
-  auto session = std::make_unique<PlaybackSession>(*decoder_, *output_, plan, volume_);
-  session->Start();
-  session_ = std::move(session);
+  session_->Play(plan);
   pendingStart_.reset();
   mode_ = ES_MODE_PLAYING;
 }
 
+// A stopped player holds no device: an open one keeps the system's audio threads busy (under
+// Wine about 2 % of a core) for music that no longer plays.  ESInitStream opens a new one.
 void EnginePlayer::Stop() {
+  const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) return;
-  EndSessionLocked();
-  // A stopped player holds no device: an open one keeps the system's audio threads busy (under
-  // Wine about 2 % of a core) for music that no longer plays.  ESInitStream opens a new one.
-  output_.reset();
+  EndSessionLocked(deadline);
   mode_ = ES_MODE_STOPPED;
 }
 
@@ -168,9 +171,9 @@ void EnginePlayer::Close() {
 }
 
 void EnginePlayer::Shutdown() {
+  const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
-  EndSessionLocked();
-  output_.reset();
+  EndSessionLocked(deadline);
   decoder_.reset();
   positionFrames_ = 0;
   pendingStart_.reset();
@@ -181,8 +184,8 @@ int32_t EnginePlayer::PositionMs() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   RequireOpenLocked();
-  int64_t frames = session_ ? session_->PositionFrames() : positionFrames_;
-  return static_cast<int32_t>(decoder_->Format().FramesToMs(frames));
+  int64_t frames = SessionPlaysLocked() ? session_->PositionFrames() : positionFrames_;
+  return static_cast<int32_t>(decoder_->decoder->Format().FramesToMs(frames));
 }
 
 void EnginePlayer::SetPositionMs(int32_t ms) {
@@ -190,8 +193,8 @@ void EnginePlayer::SetPositionMs(int32_t ms) {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   RequireOpenLocked();
-  int64_t frame = ClampToLength(decoder_->Format().MsToFrames(ms));
-  if (session_) {
+  int64_t frame = ClampToLength(decoder_->decoder->Format().MsToFrames(ms));
+  if (SessionPlaysLocked()) {
     session_->SeekTo(frame);
   } else {
     pendingStart_ = frame;
@@ -203,17 +206,18 @@ int32_t EnginePlayer::LengthMs() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   RequireOpenLocked();
-  int64_t frames = decoder_->LengthFrames();
+  const Mp3Decoder& decoder = *decoder_->decoder;
+  int64_t frames = decoder.LengthFrames();
   if (frames < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);  // a stream that cannot be scanned
-  return static_cast<int32_t>(decoder_->Format().FramesToMs(frames));
+  return static_cast<int32_t>(decoder.Format().FramesToMs(frames));
 }
 
 StreamFormatInfo EnginePlayer::FormatInfo() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
   RequireOpenLocked();
-  const PcmFormat& format = decoder_->Format();
-  const StreamInfo& stream = decoder_->Info();
+  const PcmFormat& format = decoder_->decoder->Format();
+  const StreamInfo& stream = decoder_->decoder->Info();
   return {format.rate,        format.channels, stream.bitrateKbps,
           stream.mpegVersion, stream.layer,    stream.channelMode};
 }
@@ -233,28 +237,32 @@ int32_t EnginePlayer::LastError() {
   return lastError_;
 }
 
-// The playback thread cannot take the handle's lock (an entry may hold it while joining the
-// thread), so it only marks itself finished; the next entry turns that into the mode here.
+// The playback thread cannot take the handle's lock (an entry may hold it while waiting for the
+// thread), so it only marks itself finished; the next entry turns that into the mode here. The
+// thread has closed its device by then.
 void EnginePlayer::RefreshModeLocked() {
   if (!session_ || !session_->Finished()) return;
-  PlaybackOutcome outcome = session_->Outcome();
-  int32_t code = session_->ErrorCode();
-  positionFrames_ = session_->PositionFrames();
-  session_.reset();
+  std::shared_ptr<PlaybackSession> ended = std::move(session_);
+  PlaybackOutcome outcome = ended->Outcome();
+  int32_t code = ended->ErrorCode();
+  if (ended->Played()) positionFrames_ = ended->PositionFrames();
   if (code != ES_ERR_NONE) lastError_ = code;
   if (outcome == PlaybackOutcome::Ended) {
     mode_ = ES_MODE_ENDED;
-  } else {
-    output_.reset();  // a failed device is not used again; ESInitStream opens a new one
-    mode_ = ES_MODE_STOPPED;
+  } else if (mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED || mode_ == ES_MODE_READY) {
+    mode_ = ES_MODE_STOPPED;  // ESInitStream opens a new device
   }
 }
 
-void EnginePlayer::EndSessionLocked() {
+void EnginePlayer::EndSessionLocked(Deadline deadline) {
   if (!session_) return;
-  session_->Stop();
-  positionFrames_ = session_->PositionFrames();
-  session_.reset();
+  std::shared_ptr<PlaybackSession> ending = std::move(session_);
+  ending->Stop(deadline);
+  if (ending->Played()) positionFrames_ = ending->PositionFrames();
+}
+
+bool EnginePlayer::SessionPlaysLocked() const {
+  return session_ && (mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED);
 }
 
 void EnginePlayer::RequireOpenLocked() const {
@@ -262,7 +270,7 @@ void EnginePlayer::RequireOpenLocked() const {
 }
 
 int64_t EnginePlayer::ClampToLength(int64_t frame) const {
-  int64_t length = decoder_->LengthFrames();
+  int64_t length = decoder_->decoder->LengthFrames();
   return length >= 0 ? std::min(frame, length) : frame;
 }
 

@@ -1,9 +1,12 @@
 // One engine handle: its settings, the player state machine (the ES_MODE_* values) and the
-// decoder, output and playback session that the modes stand for. Every public method may be
-// called from the controlling thread while the handle plays; failures raise EngineError.
+// decoder and playback session that the modes stand for. Every public method may be called from
+// the controlling thread while the handle plays; failures raise EngineError. None of them calls
+// into the audio system: the session's thread does, and a method waits for it at most
+// kEntryWait, whatever the device does.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +27,9 @@ struct StreamFormatInfo {
 
 class EnginePlayer {
  public:
+  // How long an entry waits for the playback thread before it lets the thread finish alone.
+  static constexpr std::chrono::milliseconds kEntryWait{400};
+
   EnginePlayer() = default;
   ~EnginePlayer();
   EnginePlayer(const EnginePlayer&) = delete;
@@ -65,8 +71,9 @@ class EnginePlayer {
 
  private:
   void RefreshModeLocked();
-  void EndSessionLocked();
+  void EndSessionLocked(Deadline deadline);
   void RequireOpenLocked() const;
+  bool SessionPlaysLocked() const;
   int64_t ClampToLength(int64_t frame) const;
 
   std::mutex mutex_;
@@ -82,10 +89,9 @@ class EnginePlayer {
   std::optional<int64_t> pendingStart_;  // a position set while not playing, used by Play
   std::atomic<int32_t> volume_{65535};
 
-  std::unique_ptr<Mp3Decoder> decoder_;
-  std::unique_ptr<Output> output_;
-  std::unique_ptr<PlaybackSession> session_;
-  int64_t positionFrames_ = 0;  // while no session runs
+  std::shared_ptr<SharedDecoder> decoder_;
+  std::shared_ptr<PlaybackSession> session_;  // from ESInitStream until it has ended
+  int64_t positionFrames_ = 0;                // while no session plays
 };
 
 }  // namespace elamp

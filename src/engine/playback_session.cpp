@@ -2,51 +2,82 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine_error.h"
+#include "module_pin.h"
 #include "thread_priority.h"
 
 namespace elamp {
 namespace {
 
-// Decoding goes frame by frame, straight from the decoder's buffer; the output gets pieces of at
-// most about a tenth of a second, after each of which the thread publishes the position.
-// Requests do not wait for a piece: they interrupt the output's write.
+// Decoding goes frame by frame; the output gets pieces of at most about a tenth of a second,
+// after each of which the thread publishes the position. Requests do not wait for a piece: they
+// interrupt the output's write.
 constexpr size_t kPieceBytes = 16384;
 constexpr int32_t kFullVolume = 65535;
 
+int32_t CodeOf(std::exception_ptr failure, int32_t otherwise) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EngineError& error) {
+    return error.Code();
+  } catch (const std::bad_alloc&) {
+    return ES_ERR_MEMORY;
+  } catch (...) {
+    return otherwise;
+  }
+}
+
 }  // namespace
 
-PlaybackSession::PlaybackSession(Mp3Decoder& decoder, Output& output, const PlaybackPlan& plan,
-                                 const std::atomic<int32_t>& volume)
-    : decoder_(decoder), output_(output), plan_(plan), volume_(volume) {
-  position_.store(plan.startFrame);
+std::shared_ptr<PlaybackSession> PlaybackSession::Start(const OutputSettings& settings,
+                                                        std::shared_ptr<SharedDecoder> decoder,
+                                                        const std::atomic<int32_t>& volume) {
+  std::shared_ptr<PlaybackSession> session(
+      new PlaybackSession(settings, std::move(decoder), volume));
+  // The thread holds the session too, so that one that was let go lives until its thread ends.
+  session->thread_ = std::thread([self = session] { self->Run(); });
+  return session;
 }
+
+PlaybackSession::PlaybackSession(const OutputSettings& settings,
+                                 std::shared_ptr<SharedDecoder> decoder,
+                                 const std::atomic<int32_t>& volume)
+    : settings_(settings),
+      shared_(std::move(decoder)),
+      format_(shared_->decoder->Format()),
+      lengthFrames_(shared_->decoder->LengthFrames()),
+      volume_(volume) {}
 
 PlaybackSession::~PlaybackSession() {
-  Stop();
+  // Reached on the handle's side after a join, or on the session's own thread after LetGo.
+  if (thread_.joinable()) thread_.detach();
 }
 
-void PlaybackSession::Start() {
-  thread_ = std::thread([this] { Run(); });
+PlaybackSession::OpenState PlaybackSession::WaitUntilOpened(Deadline deadline) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_until(lock, deadline, [this] { return openState_ != OpenState::Opening; });
+  return openState_;
 }
 
-void PlaybackSession::Stop() {
+void PlaybackSession::Play(const PlaybackPlan& plan) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.stop = true;
+    plan_ = plan;
+    requests_.play = true;
   }
-  output_.Interrupt();
+  position_.store(plan.startFrame);
+  played_.store(true);
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
 }
 
 void PlaybackSession::Pause() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.pause = true;
+    if (output_) output_->Interrupt();
   }
-  output_.Interrupt();
   wake_.notify_all();
 }
 
@@ -63,11 +94,38 @@ void PlaybackSession::SeekTo(int64_t frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.seek = frame;
     seekPending_.store(true);
+    if (output_) output_->Interrupt();
   }
   // Reported at once, so that a position read right after the seek shows the new place.
   position_.store(frame);
-  output_.Interrupt();
   wake_.notify_all();
+}
+
+void PlaybackSession::Stop(Deadline deadline) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    requests_.stop = true;
+    if (output_) output_->Interrupt();
+    wake_.notify_all();
+    changed_.wait_until(lock, deadline, [this] { return Finished(); });
+  }
+  if (Finished()) {
+    if (thread_.joinable()) thread_.join();
+  } else {
+    LetGo();
+  }
+}
+
+void PlaybackSession::LetGo() {
+  {
+    // Waits at most for the frame being decoded: the thread is inside the device, not here.
+    std::lock_guard<std::mutex> lock(shared_->lock);
+    cutOff_ = true;
+  }
+  // The thread goes on running the module's code after the handle has gone, perhaps after the
+  // module was released by its caller: from now on the module stays until the process ends.
+  KeepModuleLoaded();
+  thread_.detach();
 }
 
 PlaybackOutcome PlaybackSession::Outcome() {
@@ -75,60 +133,105 @@ PlaybackOutcome PlaybackSession::Outcome() {
   return outcome_;
 }
 
+// --- the thread ---------------------------------------------------------------------------
+
 void PlaybackSession::Run() {
-  ApplyPriorityToCurrentThread(plan_.priority);
-  try {
-    Play();
-  } catch (const EngineError& error) {
-    output_.Discard();
-    Finish(PlaybackOutcome::OutputFailed, error.Code());
-  } catch (...) {
-    Finish(PlaybackOutcome::OutputFailed, ES_ERR_INTERNAL);
+  if (!OpenDevice()) return;
+  if (WaitForPlay()) {
+    ApplyPriorityToCurrentThread(plan_.priority);
+    try {
+      PlayTrack();
+    } catch (const CutOff&) {
+      Finish(PlaybackOutcome::Stopped, 0);
+    } catch (...) {
+      int32_t code = CodeOf(std::current_exception(), ES_ERR_INTERNAL);
+      try {
+        output_->Discard();
+      } catch (...) {
+      }
+      Finish(PlaybackOutcome::OutputFailed, code);
+    }
+  } else {
+    Finish(PlaybackOutcome::Stopped, 0);
   }
+  CloseDevice();
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_.store(true, std::memory_order_release);
+  changed_.notify_all();
 }
 
-void PlaybackSession::Play() {
+bool PlaybackSession::OpenDevice() {
+  std::unique_ptr<Output> opened;
+  int32_t code = 0;
+  try {
+    opened = OpenOutput(settings_, format_);
+  } catch (...) {
+    code = CodeOf(std::current_exception(), ES_ERR_OUTPUT);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!opened) {
+    openState_ = OpenState::Failed;
+    outcome_ = PlaybackOutcome::OutputFailed;
+    errorCode_.store(code);
+    finished_.store(true, std::memory_order_release);
+    changed_.notify_all();
+    return false;
+  }
+  output_ = std::move(opened);
+  openState_ = OpenState::Open;
+  changed_.notify_all();
+  return true;
+}
+
+bool PlaybackSession::WaitForPlay() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  wake_.wait(lock, [this] { return requests_.play || requests_.stop; });
+  return !requests_.stop;
+}
+
+void PlaybackSession::PlayTrack() {
   Restart(plan_.startFrame);
+  const int64_t frameBytes = format_.FrameBytes();
   for (;;) {
     Requests requests = TakeRequests();
     if (requests.stop) {
-      output_.Discard();
+      output_->Discard();
       return Finish(PlaybackOutcome::Stopped, 0);
     }
     if (requests.seek) {
-      output_.Discard();
+      output_->Discard();
       Restart(*requests.seek);
     }
     if (requests.pause) {
-      int64_t heard = writtenTo_ - output_.QueuedFrames();
-      if (!output_.Pause()) Restart(heard);  // the device dropped its queue: resend from there
+      int64_t heard = writtenTo_ - output_->QueuedFrames();
+      if (!output_->Pause()) Restart(heard);  // the device dropped its queue: resend from there
       position_.store(heard);
       WaitWhilePaused();
-      output_.Resume();
+      output_->Resume();
       continue;  // a stop or seek that ended the pause is taken next
     }
 
-    if (chunkSent_ == chunkBytes_ && !atEnd_) atEnd_ = !DecodeNextChunk();
-    if (chunkSent_ < chunkBytes_) {
-      size_t piece = std::min(kPieceBytes, chunkBytes_ - chunkSent_);
-      size_t taken = output_.Write(chunk_ + chunkSent_, piece);
+    if (chunkSent_ == chunk_.size() && !atEnd_) atEnd_ = !DecodeNextChunk();
+    if (chunkSent_ < chunk_.size()) {
+      size_t piece = std::min(kPieceBytes, chunk_.size() - chunkSent_);
+      size_t taken = output_->Write(chunk_.data() + chunkSent_, piece);
       chunkSent_ += taken;
-      writtenTo_ += static_cast<int64_t>(taken) / decoder_.Format().FrameBytes();
+      writtenTo_ += static_cast<int64_t>(taken) / frameBytes;
       // Asking a device how much it still holds costs a call into it: once in a while is enough.
       unpublishedBytes_ += taken;
       if (unpublishedBytes_ >= kPieceBytes) PublishPosition();
       continue;
     }
-    if (!output_.Drain()) continue;  // interrupted: a request waits
+    if (!output_->Drain()) continue;  // interrupted: a request waits
     position_.store(writtenTo_);
-    return Finish(PlaybackOutcome::Ended, decoder_.Failed() ? ES_ERR_INTERNAL : 0);
+    return Finish(PlaybackOutcome::Ended, decodeFailed_ ? ES_ERR_INTERNAL : 0);
   }
 }
 
 PlaybackSession::Requests PlaybackSession::TakeRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   // Cleared under the lock that the requests are made under, so no request is missed.
-  output_.ClearInterrupt();
+  output_->ClearInterrupt();
   Requests taken = requests_;
   requests_.seek.reset();
   seekPending_.store(false);
@@ -140,56 +243,79 @@ void PlaybackSession::WaitWhilePaused() {
   wake_.wait(lock, [this] { return !requests_.pause || requests_.stop || requests_.seek; });
 }
 
+template <typename Use>
+auto PlaybackSession::WithDecoder(Use&& use) {
+  std::lock_guard<std::mutex> lock(shared_->lock);
+  if (cutOff_) throw CutOff{};
+  return use(*shared_->decoder);
+}
+
 void PlaybackSession::Restart(int64_t frame) {
-  int64_t length = decoder_.LengthFrames();
   frame = std::max<int64_t>(frame, 0);
-  if (length >= 0) frame = std::min(frame, length);
-  decoder_.SeekToFrame(frame);
+  if (lengthFrames_ >= 0) frame = std::min(frame, lengthFrames_);
+  WithDecoder([frame](Mp3Decoder& decoder) { return decoder.SeekToFrame(frame); });
   decodedTo_ = writtenTo_ = frame;
-  chunkBytes_ = chunkSent_ = 0;
+  chunk_.clear();
+  chunkSent_ = 0;
   atEnd_ = false;
   position_.store(frame);
 }
 
 bool PlaybackSession::DecodeNextChunk() {
-  chunkBytes_ = chunkSent_ = 0;
-  const int64_t frameBytes = decoder_.Format().FrameBytes();
-  size_t got = decoder_.DecodeFrame(&chunk_);
-  if (got == 0) return false;
-  if (plan_.endFrame >= 0) {
-    int64_t left = plan_.endFrame - decodedTo_;
-    if (left <= 0) return false;
-    got = static_cast<size_t>(std::min<int64_t>(left * frameBytes, static_cast<int64_t>(got)));
-  }
-  int32_t volume = volume_.load();
-  if (volume < kFullVolume) ApplyVolume(volume, got);
-  chunkBytes_ = got;
-  decodedTo_ += static_cast<int64_t>(got) / frameBytes;
-  return true;
+  chunk_.clear();
+  chunkSent_ = 0;
+  const int64_t frameBytes = format_.FrameBytes();
+  return WithDecoder([&](Mp3Decoder& decoder) {
+    const uint8_t* pcm = nullptr;
+    size_t got = decoder.DecodeFrame(&pcm);
+    decodeFailed_ = decoder.Failed();
+    if (got == 0) return false;
+    if (plan_.endFrame >= 0) {
+      int64_t left = plan_.endFrame - decodedTo_;
+      if (left <= 0) return false;
+      got = static_cast<size_t>(std::min<int64_t>(left * frameBytes, static_cast<int64_t>(got)));
+    }
+    // A copy of the session's own: the decoder's buffer belongs to whoever decodes next.
+    chunk_.assign(pcm, pcm + got);
+    int32_t volume = volume_.load();
+    if (volume < kFullVolume) ApplyVolume(volume);
+    decodedTo_ += static_cast<int64_t>(got) / frameBytes;
+    return true;
+  });
 }
 
-// At full volume the decoder's samples pass untouched; otherwise a scaled copy is sent.
-void PlaybackSession::ApplyVolume(int32_t volume, size_t bytes) {
-  volumeScaled_.resize(bytes);
-  for (size_t i = 0; i + 1 < bytes; i += 2) {
+void PlaybackSession::ApplyVolume(int32_t volume) {
+  for (size_t i = 0; i + 1 < chunk_.size(); i += 2) {
     int16_t sample;
-    std::memcpy(&sample, chunk_ + i, 2);
+    std::memcpy(&sample, chunk_.data() + i, 2);
     sample = static_cast<int16_t>(static_cast<int32_t>(sample) * volume / kFullVolume);
-    std::memcpy(volumeScaled_.data() + i, &sample, 2);
+    std::memcpy(chunk_.data() + i, &sample, 2);
   }
-  chunk_ = volumeScaled_.data();
 }
 
 void PlaybackSession::PublishPosition() {
   unpublishedBytes_ = 0;
   if (seekPending_.load()) return;
-  position_.store(writtenTo_ - output_.QueuedFrames());
+  position_.store(writtenTo_ - output_->QueuedFrames());
+}
+
+// The device is closed here, on the thread, also when the session was let go: closing a device
+// can wait on the audio system as long as any other call into it.
+void PlaybackSession::CloseDevice() {
+  std::unique_ptr<Output> closing;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing = std::move(output_);
+  }
+  try {
+    closing.reset();
+  } catch (...) {
+  }
 }
 
 void PlaybackSession::Finish(PlaybackOutcome outcome, int32_t errorCode) {
   outcome_ = outcome;
   errorCode_.store(errorCode);
-  finished_.store(true, std::memory_order_release);
 }
 
 }  // namespace elamp

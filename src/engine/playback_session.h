@@ -1,11 +1,19 @@
-// One run of the playback thread: from ESPlay until the track has drained, or until a stop.
-// The thread owns the decoder and the output while it runs; the entry layer talks to it only
-// through the requests below and reads its position and outcome.
+// One output device and the thread that plays into it, from ESInitStream until the track has
+// drained or a stop. The thread alone calls into the device: it opens it, writes, drains and
+// closes it. The entry layer talks to it only through the requests below, waits for it no
+// longer than it allows itself, and reads its position and outcome.
+//
+// An audio system can hang (a frozen sound server, a device that vanished mid-write) and keep
+// the thread inside one of its calls for any length of time. A session that does not answer in
+// time is let go: it is cut off from the decoder, finishes on its own once the device lets it
+// (closing the device there), and frees itself; the handle is free for a new session at once.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,7 +28,7 @@ enum class PlaybackOutcome {
   Running,
   Ended,        // played to the end (or the end limit) and drained
   Stopped,      // a stop request ended it
-  OutputFailed  // the device failed mid-stream
+  OutputFailed  // the device could not be opened, or failed mid-stream
 };
 
 struct PlaybackPlan {
@@ -29,71 +37,114 @@ struct PlaybackPlan {
   int32_t priority = 0;
 };
 
-class PlaybackSession {
+// The open file's decoder, shared by the handle and every session that plays it. A session
+// touches it only under `lock` and never after it has been cut off, so one that was let go
+// neither decodes alongside the next session nor outlives the file's memory.
+struct SharedDecoder {
+  explicit SharedDecoder(std::unique_ptr<Mp3Decoder> opened) : decoder(std::move(opened)) {}
+  std::mutex lock;
+  const std::unique_ptr<Mp3Decoder> decoder;
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
  public:
-  // volume (0..65535) is read as the PCM is produced, so a change is heard soon.
-  PlaybackSession(Mp3Decoder& decoder, Output& output, const PlaybackPlan& plan,
-                  const std::atomic<int32_t>& volume);
-  ~PlaybackSession();  // stops and joins
+  enum class OpenState { Opening, Open, Failed };
+
+  // Starts the thread, which opens the output at once; raises std::system_error when no thread
+  // can be had. volume (0..65535) is read as the PCM is produced, so a change is heard soon.
+  static std::shared_ptr<PlaybackSession> Start(const OutputSettings& settings,
+                                                std::shared_ptr<SharedDecoder> decoder,
+                                                const std::atomic<int32_t>& volume);
+  ~PlaybackSession();
   PlaybackSession(const PlaybackSession&) = delete;
   PlaybackSession& operator=(const PlaybackSession&) = delete;
 
-  // Starts the thread; raises std::system_error when it cannot be created.
-  void Start();
-  // Silences the output at once and waits for the thread to end.
-  void Stop();
+  // Waits until the output is open or has failed, or the deadline has passed (Opening).
+  OpenState WaitUntilOpened(Deadline deadline);
+  // The code of a failed open.
+  int32_t OpenError() const { return errorCode_.load(); }
+
+  // Starts playing once the output is open.
+  void Play(const PlaybackPlan& plan);
   void Pause();
   void Resume();
   void SeekTo(int64_t frame);
+  // Asks for silence at once and the device's release, and waits until the deadline for the
+  // thread to end. A thread that does not end in time is let go (see above); the session must
+  // not be used after that but may simply be dropped.
+  void Stop(Deadline deadline);
 
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // Valid once Finished(); joins the ended thread.
   PlaybackOutcome Outcome();
-  // ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT when the device did, else 0.
+  // ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT (or the output's own code)
+  // when the device did, else 0.
   int32_t ErrorCode() const { return errorCode_.load(); }
   int64_t PositionFrames() const { return position_.load(); }
+  bool Played() const { return played_.load(); }
 
  private:
   struct Requests {
+    bool play = false;
     bool stop = false;
     bool pause = false;
     std::optional<int64_t> seek;
   };
+  struct CutOff {};  // thrown on the thread when the session was let go while it decoded
 
+  PlaybackSession(const OutputSettings& settings, std::shared_ptr<SharedDecoder> decoder,
+                  const std::atomic<int32_t>& volume);
+  void LetGo();
+
+  // On the thread.
   void Run();
-  void Play();
+  bool OpenDevice();
+  bool WaitForPlay();
+  void PlayTrack();
   Requests TakeRequests();
   void WaitWhilePaused();
   void Restart(int64_t frame);
   bool DecodeNextChunk();
-  void ApplyVolume(int32_t volume, size_t bytes);
+  void ApplyVolume(int32_t volume);
   void PublishPosition();
+  void CloseDevice();
   void Finish(PlaybackOutcome outcome, int32_t errorCode);
+  template <typename Use>
+  auto WithDecoder(Use&& use);
 
-  Mp3Decoder& decoder_;
-  Output& output_;
-  const PlaybackPlan plan_;
+  const OutputSettings settings_;
+  const std::shared_ptr<SharedDecoder> shared_;
+  const PcmFormat format_;
+  const int64_t lengthFrames_;
   const std::atomic<int32_t>& volume_;
+  PlaybackPlan plan_;
 
-  std::mutex mutex_;  // guards requests_
-  std::condition_variable wake_;
+  std::mutex mutex_;  // guards requests_, plan_, openState_ and output_ (which the thread alone sets)
+  std::condition_variable wake_;     // requests for the thread
+  std::condition_variable changed_;  // the thread's news: opened, finished
   Requests requests_;
+  OpenState openState_ = OpenState::Opening;
+  std::unique_ptr<Output> output_;
+  bool cutOff_ = false;  // under shared_->lock
 
   std::atomic<int64_t> position_{0};
   std::atomic<bool> seekPending_{false};  // the position already shows the seek's target
+  std::atomic<bool> played_{false};
   std::atomic<bool> finished_{false};
   std::atomic<int32_t> errorCode_{0};
   PlaybackOutcome outcome_ = PlaybackOutcome::Running;
   std::thread thread_;
 
   // Thread-side state.
-  const uint8_t* chunk_ = nullptr;  // the decoder's frame, or volumeScaled_
-  std::vector<uint8_t> volumeScaled_;
-  size_t chunkBytes_ = 0, chunkSent_ = 0;
+  std::vector<uint8_t> chunk_;  // the current frame's PCM, the session's own copy
+  size_t chunkSent_ = 0;
   size_t unpublishedBytes_ = 0;  // written since the position was last published
   int64_t decodedTo_ = 0;        // frame after the last decoded one
   int64_t writtenTo_ = 0;        // frame after the last one handed to the output
   bool atEnd_ = false;
+  bool decodeFailed_ = false;
 };
 
 }  // namespace elamp

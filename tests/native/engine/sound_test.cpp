@@ -1,14 +1,19 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
-// null sink whole, and a restart at mode 3 cuts nothing of the end.
+// null sink whole, and a restart at mode 3 cuts nothing of the end; a sound server that hangs
+// holds no entry up.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <thread>
 
 #include "support/engine_fixture.h"
 #include "support/media.h"
 #include "support/monitor_recorder.h"
+#include "support/private_sound_server.h"
 #include "support/tone_analysis.h"
 
 namespace enginetest {
@@ -157,6 +162,90 @@ TEST_F(EngineRealSound, ShortTracksArriveWhole) {
   std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
   ASSERT_EQ(tones.size(), 3u) << Describe(tones);
   for (const ToneSegment& t : tones) EXPECT_NEAR(t.seconds, 0.3, 0.01) << Describe(tones);
+}
+
+// A sound server that hangs (stopped with SIGSTOP, as a hung daemon or a vanished device looks to
+// its clients) holds no entry up: each returns within half a second whatever the device does.
+// The checks allow a second, so that only a wait on the server fails them and a loaded machine
+// does not. Once the server runs again, the next track is heard.
+class EngineFrozenServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("pulseaudio") || !HaveTool("pactl") || !HaveTool("parec") || !HaveTool("sox") ||
+        !HaveTool("lame"))
+      GTEST_SKIP() << "needs pulseaudio, pactl, parec, sox, lame";
+    server.emplace();
+    ASSERT_TRUE(server->Running()) << "the private sound server did not start";
+  }
+  void TearDown() override {
+    if (server) server->Thaw();
+  }
+
+  // Runs one entry and says how long it kept its caller.
+  template <typename Entry>
+  double TimedMs(Entry&& entry, ESBool* result) {
+    auto started = Clock::now();
+    *result = entry();
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  }
+
+  TempDir dir;
+  std::optional<PrivateSoundServer> server;
+};
+
+TEST_F(EngineFrozenServer, EntriesReturnWhileTheServerHangsAndMusicPlaysOnceItRuns) {
+  ToneRecipe tone;
+  tone.seconds = 4;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  ESHandle h = e.ESInitModule();
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(500ms);
+  server->Freeze();
+  // Long enough for the device's queue (under a second) to fill: the thread waits in the server.
+  std::this_thread::sleep_for(1500ms);
+
+  struct Step {
+    const char* entry;
+    std::function<ESBool()> call;
+    bool measured;
+  };
+  const std::vector<Step> steps = {
+      {"ESStop", [&] { return e.ESStop(h); }, true},
+      {"ESInitStream", [&] { return e.ESInitStream(h); }, true},
+      {"ESPlay", [&] { return e.ESPlay(h); }, false},
+      {"ESClose", [&] { return e.ESClose(h); }, true},
+      {"ESOpen", [&] { return e.ESOpen(h); }, false},
+      {"ESInitStream", [&] { return e.ESInitStream(h); }, true},
+      {"ESPlay", [&] { return e.ESPlay(h); }, false},
+      {"ESDeInitModule", [&] { return e.ESDeInitModule(h); }, true},
+  };
+  for (const Step& step : steps) {
+    ESBool result = 0;
+    double ms = TimedMs(step.call, &result);
+    std::cout << "[ measured ] " << step.entry << " with the server frozen: " << ms << " ms\n";
+    EXPECT_TRUE(result) << step.entry << ": " << e.ESLastError(h);
+    if (step.measured) {
+      EXPECT_LT(ms, 1000) << step.entry << " waited on the frozen server";
+    }
+  }
+
+  server->Thaw();
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("short.wav"), dir.File("short.mp3")));
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  EngineHandle next;
+  ASSERT_TRUE(e.ESSetOutputDev(next, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(next, dir.File("short.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(next));
+  ASSERT_TRUE(WaitForMode(next, ES_MODE_ENDED, 10s));
+  std::this_thread::sleep_for(300ms);
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  ASSERT_EQ(tones.size(), 1u) << "the new track alone, nothing of the old ones: " << Describe(tones);
+  EXPECT_NEAR(tones[0].seconds, 1.0, 0.03) << Describe(tones);
 }
 
 }  // namespace
