@@ -1,10 +1,13 @@
 // The audio server is not running when music is chosen, or dies while music plays: the engine's
 // "Output device failure." box comes once, the tree goes on working, and music plays again once
-// the server is back, without a restart of the program.  Uses a PulseAudio of the test's own,
-// never the test environment's.
+// the server is back, without a restart of the program.  A server that hangs (stopped with
+// SIGSTOP) holds nothing up: "Stop Music" and the ways out answer at once.  Uses a PulseAudio of
+// the test's own, never the test environment's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
@@ -13,9 +16,12 @@
 #include "harness/private_audio_server.h"
 #include "harness/sink_recorder.h"
 #include "harness/wine_paths.h"
+#include "harness/xdo.h"
 
 namespace e2e {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class AudioServerFault : public ::testing::Test {
  protected:
@@ -52,6 +58,13 @@ class AudioServerFault : public ::testing::Test {
     program.Dismiss(*box);
     EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 3s))
         << "the failure is reported again and again";
+  }
+
+  // Freezes the server while the tone plays, and gives the freeze time to take hold: the device's
+  // queue (under a second) runs full and the engine's thread then waits inside the audio system.
+  void FreezeWhilePlaying() {
+    server_.Freeze();
+    std::this_thread::sleep_for(1500ms);
   }
 
   Driver driver_;
@@ -117,6 +130,67 @@ TEST_F(AudioServerFault, ServerKilledWhilePlayingLeavesTheProgramWorkingAndMusic
   server_.Start();
   ExpectHeard(program, "after the server came back");
 }
+
+// The requirement is "within a second" for the menu and the process's end; the checks allow two,
+// so that only a wait on the frozen server fails them and a loaded machine does not.
+TEST_F(AudioServerFault, StopMusicWhileTheServerHangsLeavesTheTreeWorkingAndMusicReturnsWithIt) {
+  server_.Start();
+  Pinewink program(driver_);
+  program.Ornament();
+  ExpectHeard(program, "before the freeze");
+
+  FreezeWhilePlaying();
+  Clock::time_point asked;
+  program.Choose(MenuItem::kStopMusic, [&] { asked = Clock::now(); });
+  program.OpenMenu();
+  auto menuAfter = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+  std::cout << "[ measured ] \"Stop Music\" to the next menu, server frozen: "
+            << menuAfter.count() << " ms\n";
+  EXPECT_LT(menuAfter, 2000ms);
+  xdo::Key("Escape");
+  EXPECT_TRUE(program.Twinkles());
+  EXPECT_FALSE(program.CurrentErrorBox());
+
+  server_.Thaw();
+  ExpectHeard(program, "after the thaw");
+}
+
+struct WayOut {
+  const char* name;
+  bool viaMenu;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) {
+  *out << way.name;
+}
+
+class EndingWhileTheServerHangs : public AudioServerFault,
+                                  public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(EndingWhileTheServerHangs, EndsTheProcessAtOnce) {
+  server_.Start();
+  Pinewink program(driver_);
+  program.Ornament();
+  ExpectHeard(program, "before the freeze");
+
+  FreezeWhilePlaying();  // and never thawed while the program runs
+  Clock::time_point asked;
+  if (GetParam().viaMenu) {
+    program.Choose(MenuItem::kExit, [&] { asked = Clock::now(); });
+  } else {
+    asked = Clock::now();
+    driver_.Post(program.Ornament(), "WM_CLOSE");
+  }
+  ASSERT_TRUE(program.App().WaitForExit(10s)) << "still running 10 s later";
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+  std::cout << "[ measured ] " << GetParam().name << " to process end, server frozen: "
+            << took.count() << " ms\n";
+  EXPECT_LT(took, 2000ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, EndingWhileTheServerHangs,
+                         ::testing::Values(WayOut{"Exit", true}, WayOut{"CloseRequest", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

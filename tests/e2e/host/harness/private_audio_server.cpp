@@ -60,6 +60,14 @@ void PrivateAudioServer::Kill() {
   server_.reset();
 }
 
+void PrivateAudioServer::Freeze() {
+  if (server_) server_->Signal(SIGSTOP);
+}
+
+void PrivateAudioServer::Thaw() {
+  if (server_) server_->Signal(SIGCONT);
+}
+
 bool PrivateAudioServer::Running() {
   return server_ && server_->Running();
 }

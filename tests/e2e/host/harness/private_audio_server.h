@@ -25,6 +25,10 @@ class PrivateAudioServer {
   void Start();
   // Ends it at once, as a crash would.
   void Kill();
+  // Stops it (SIGSTOP) and lets it go on (SIGCONT): a hung server, as its clients see one, keeps
+  // their connections and answers nothing.
+  void Freeze();
+  void Thaw();
   bool Running();
   // The address for PULSE_SERVER ("unix:/tmp/.../native"); a client finds nothing there while the
   // server is down.
