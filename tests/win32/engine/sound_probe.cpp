@@ -2,12 +2,19 @@
 // moment the mode says 3, and judges a recording of what reached the sound server:
 //   sound_probe play FILE.mp3 [waveout|directsound]
 //   sound_probe judge RECORDING.raw COUNT SECONDS   (raw s16le, 44.1 kHz, stereo)
+// and, while a script freezes and thaws the sound server, times the entries that must not wait
+// on it, then plays once more after the thaw:
+//   sound_probe hang FILE.mp3 waveout|directsound STAGE
+// STAGE is a folder through which the two take turns: the probe makes "playing" and
+// "measured", the script "frozen" and "thawed".
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include <windows.h>
 
 #include "engine_api.h"
 #include "engine_location.h"
@@ -53,6 +60,77 @@ static int Play(const char* file, int32_t outputMode) {
   return failures ? 1 : 0;
 }
 
+static bool Staged(const std::string& stage, const char* name) {
+  return GetFileAttributesA((stage + "/" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+static void Stage(const std::string& stage, const char* name) {
+  WriteFile(stage + "/" + name, {'1'});
+}
+
+static bool WaitForStage(const std::string& stage, const char* name) {
+  auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    if (Staged(stage, name)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::printf("probe: the script never made \"%s\"\n", name);
+  return false;
+}
+
+// Each entry that may close or open a device must return within half a second whatever the
+// device does; a second is allowed, so that only a wait on the frozen server fails.
+static int Hang(const char* file, int32_t outputMode, const std::string& stage) {
+  std::string error;
+  const EngineApi* e = LoadEngine(ModuleBesideExe(), &error);
+  if (!e) return std::printf("probe: %s\n", error.c_str()), 1;
+  ESHandle h = e->ESInitModule();
+  e->ESSetInputName(h, file);
+  e->ESSetOutputMode(h, outputMode);
+  if (!e->ESOpen(h) || !e->ESInitStream(h) || !e->ESPlay(h))
+    return std::printf("probe: could not start, %d\n", e->ESLastError(h)), 1;
+  Stage(stage, "playing");
+  if (!WaitForStage(stage, "frozen")) return 1;
+
+  struct Step {
+    const char* entry;
+    ESBool (*call)(const EngineApi&, ESHandle);
+    bool measured;
+  };
+  const Step steps[] = {
+      {"ESStop", [](const EngineApi& a, ESHandle x) { return a.ESStop(x); }, true},
+      {"ESInitStream", [](const EngineApi& a, ESHandle x) { return a.ESInitStream(x); }, true},
+      {"ESPlay", [](const EngineApi& a, ESHandle x) { return a.ESPlay(x); }, false},
+      {"ESClose", [](const EngineApi& a, ESHandle x) { return a.ESClose(x); }, true},
+      {"ESOpen", [](const EngineApi& a, ESHandle x) { return a.ESOpen(x); }, false},
+      {"ESInitStream", [](const EngineApi& a, ESHandle x) { return a.ESInitStream(x); }, true},
+      {"ESPlay", [](const EngineApi& a, ESHandle x) { return a.ESPlay(x); }, false},
+      {"ESDeInitModule", [](const EngineApi& a, ESHandle x) { return a.ESDeInitModule(x); }, true},
+  };
+  int failures = 0;
+  for (const Step& step : steps) {
+    auto started = Clock::now();
+    ESBool result = step.call(*e, h);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    bool slow = step.measured && ms >= 1000;
+    std::printf("probe: %s with the server frozen: %.1f ms%s%s\n", step.entry, ms,
+                result ? "" : ", FAILED", slow ? ", TOO SLOW" : "");
+    if (!result || slow) ++failures;
+  }
+  Stage(stage, "measured");
+  if (!WaitForStage(stage, "thawed")) return 1;
+
+  // A new handle, its own device: heard whole once the server runs again.
+  h = e->ESInitModule();
+  e->ESSetInputName(h, file);
+  e->ESSetOutputMode(h, outputMode);
+  if (!e->ESOpen(h) || !e->ESInitStream(h) || !e->ESPlay(h))
+    return std::printf("probe: could not start after the thaw, %d\n", e->ESLastError(h)), 1;
+  if (!WaitForEnd(*e, h)) return std::printf("probe: mode 3 never came after the thaw\n"), 1;
+  e->ESDeInitModule(h);
+  return failures ? 1 : 0;
+}
+
 // Whole: the pieces heard add up to every round's tone, at its pitch.  The restart follows the
 // end within a few milliseconds, so rounds are not told apart by silence; and on a starved
 // machine the sound server may run dry inside a round, which inserts a silence (splitting the
@@ -77,8 +155,14 @@ int main(int argc, char** argv) {
     bool directSound = argc == 4 && std::string(argv[3]) == "directsound";
     return Play(argv[2], directSound ? ES_OUTPUT_DIRECTSOUND : ES_OUTPUT_MMSYSTEM);
   }
+  if (argc == 5 && std::string(argv[1]) == "hang") {
+    bool directSound = std::string(argv[3]) == "directsound";
+    return Hang(argv[2], directSound ? ES_OUTPUT_DIRECTSOUND : ES_OUTPUT_MMSYSTEM, argv[4]);
+  }
   if (argc == 5 && std::string(argv[1]) == "judge")
     return Judge(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
-  std::printf("usage: sound_probe play FILE [waveout|directsound] | judge RAW COUNT SECONDS\n");
+  std::printf(
+      "usage: sound_probe play FILE [waveout|directsound] | judge RAW COUNT SECONDS |"
+      " hang FILE waveout|directsound STAGE\n");
   return 2;
 }
