@@ -123,7 +123,15 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    the playback thread is reported here too: ES_ERR_INTERNAL
  *                                    when decoding failed mid-stream (the mode still becomes
  *                                    ENDED after what could be decoded), ES_ERR_OUTPUT when the
- *                                    device failed (the mode becomes STOPPED).
+ *                                    device failed.  A device that fails ends the track as well
+ *                                    (mode ENDED), and the failure is reported once more, as the
+ *                                    failure of the next ESInitStream or ESPlay (whatever was
+ *                                    closed or opened in between; an ESStop forgets it).
+ *                                    A device whose position stands still for 2 s while it holds
+ *                                    data (waveOut blocks not done, DirectSound's play cursor,
+ *                                    PulseAudio's reported latency) is replaced by a new one that
+ *                                    goes on from the place last heard; when that cannot be
+ *                                    opened, or does no better, the device has failed.
  *
  * Settings: any mode; used by the next ESOpen (input), ESInitStream (output) or ESPlay (limits,
  * priority).  A value the engine does not support fails with ES_ERR_NOT_IMPLEMENTED and keeps

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine_error.h"
 #include "output.h"
+#include "stall_watch.h"
 #include "wide_text.h"
 #include "windows_audio_api.h"
 
@@ -47,6 +49,15 @@ bool ChooseDevice(const OutputSettings& settings, GUID* chosen) {
   return true;
 }
 
+// Wine's DirectSound shares one device among the objects made for it, and making one on a thread
+// while another thread releases the last one can find that device as it is freed. Outputs make
+// and release theirs on the playback threads (and a thread left behind by a hung server may do
+// so at any time), so they take turns.
+std::mutex& DeviceLifeLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // DirectSound with one looping secondary buffer (ESSetBuffers: its size is count x bytes). The
 // thread writes ahead of the play cursor; counting the bytes the cursor has passed tells how
 // much was heard. At the end, silence follows the music until the cursor has passed its last
@@ -56,6 +67,7 @@ class DirectSoundOutput final : public Output {
   DirectSoundOutput(const OutputSettings& settings, const PcmFormat& format)
       : frameBytes_(static_cast<DWORD>(format.FrameBytes())),
         bytesPerSecond_(static_cast<DWORD>(format.rate) * frameBytes_) {
+    std::lock_guard<std::mutex> lock(DeviceLifeLock());
     GUID device{};
     bool named = ChooseDevice(settings, &device);
     if (FAILED(DirectSoundLibrary().create(named ? &device : nullptr, &sound_, nullptr)))
@@ -89,6 +101,7 @@ class DirectSoundOutput final : public Output {
 
   ~DirectSoundOutput() override {
     buffer_->Stop();
+    std::lock_guard<std::mutex> lock(DeviceLifeLock());
     buffer_->Release();
     sound_->Release();
   }
@@ -102,6 +115,7 @@ class DirectSoundOutput final : public Output {
       DWORD room = Room();
       if (room == 0) {
         if (Interrupted()) break;
+        if (stall_.Stalled(playedBytes_)) throw Stalled(taken);  // full, and the cursor stands
         Sleep(10);
         continue;
       }
@@ -124,6 +138,7 @@ class DirectSoundOutput final : public Output {
       UpdatePlayed();
       if (playedBytes_ >= end) break;
       if (Interrupted()) return false;
+      if (stall_.Stalled(playedBytes_)) throw Stalled(0);
       if (DWORD room = Room()) Put(nullptr, room);  // silence after the music
       Sleep(5);
     }
@@ -139,6 +154,7 @@ class DirectSoundOutput final : public Output {
     writeOffset_ = lastCursor_ = 0;
     writtenBytes_ = audioBytes_ = playedBytes_ = 0;
     playing_ = false;
+    stall_.Restart();
   }
 
   bool Pause() override {
@@ -148,6 +164,7 @@ class DirectSoundOutput final : public Output {
 
   void Resume() override {
     if (playing_) buffer_->Play(0, 0, DSBPLAY_LOOPING);
+    stall_.Restart();
   }
 
   int64_t QueuedFrames() override {
@@ -156,6 +173,13 @@ class DirectSoundOutput final : public Output {
   }
 
  private:
+  // What the cursor has not passed, counted in what the caller handed over, which does not yet
+  // include the bytes the current write has taken.
+  OutputStalled Stalled(size_t takenByThisWrite) const {
+    int64_t notPlayed = std::max<int64_t>(0, audioBytes_ - playedBytes_);
+    return OutputStalled((notPlayed - static_cast<int64_t>(takenByThisWrite)) / frameBytes_);
+  }
+
   // A little room is left free so that the write never overtakes the cursor.
   DWORD Room() const {
     int64_t used = writtenBytes_ - playedBytes_;
@@ -229,6 +253,7 @@ class DirectSoundOutput final : public Output {
   int64_t audioBytes_ = 0;    // of which music: the end that Drain waits for
   int64_t playedBytes_ = 0;   // passed by the play cursor
   bool playing_ = false;
+  StallWatch stall_;
 };
 
 }  // namespace

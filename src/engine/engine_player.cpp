@@ -1,6 +1,7 @@
 #include "engine_player.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine_error.h"
 #include "thread_priority.h"
@@ -113,6 +114,10 @@ void EnginePlayer::InitStream() {
   RefreshModeLocked();
   if (mode_ == ES_MODE_CLOSED || mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED)
     throw EngineError(ES_ERR_MODE);
+  if (pendingFailure_ != ES_ERR_NONE) {
+    mode_ = ES_MODE_OPEN;
+    throw EngineError(std::exchange(pendingFailure_, ES_ERR_NONE));
+  }
   EndSessionLocked(deadline);  // a WAV file is finished before the next one is begun
   mode_ = ES_MODE_OPEN;        // until the output is prepared again, nothing plays
   std::shared_ptr<PlaybackSession> session =
@@ -128,7 +133,11 @@ void EnginePlayer::InitStream() {
 void EnginePlayer::Play() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
-  if (mode_ != ES_MODE_READY) throw EngineError(ES_ERR_MODE);
+  if (mode_ != ES_MODE_READY) {
+    // A device that was still opening when ESInitStream returned, and then failed.
+    if (pendingFailure_ != ES_ERR_NONE) throw EngineError(std::exchange(pendingFailure_, 0));
+    throw EngineError(ES_ERR_MODE);
+  }
   const PcmFormat& format = decoder_->decoder->Format();
   PlaybackPlan plan;
   plan.startFrame = ClampToLength(pendingStart_.value_or(format.MsToFrames(startMs_)));
@@ -145,7 +154,10 @@ void EnginePlayer::Stop() {
   const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
-  if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) return;
+  if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) {
+    pendingFailure_ = ES_ERR_NONE;  // stopped by the user: nothing is left to report
+    return;
+  }
   EndSessionLocked(deadline);
   mode_ = ES_MODE_STOPPED;
 }
@@ -240,6 +252,10 @@ int32_t EnginePlayer::LastError() {
 // The playback thread cannot take the handle's lock (an entry may hold it while waiting for the
 // thread), so it only marks itself finished; the next entry turns that into the mode here. The
 // thread has closed its device by then.
+//
+// A track that ends because the device failed ends like any other (mode 3), so that a caller
+// that waits for the end goes on; the failure is kept and reported by the next ESInitStream or
+// ESPlay, once, whatever was closed and opened in between.
 void EnginePlayer::RefreshModeLocked() {
   if (!session_ || !session_->Finished()) return;
   std::shared_ptr<PlaybackSession> ended = std::move(session_);
@@ -249,6 +265,9 @@ void EnginePlayer::RefreshModeLocked() {
   if (code != ES_ERR_NONE) lastError_ = code;
   if (outcome == PlaybackOutcome::Ended) {
     mode_ = ES_MODE_ENDED;
+  } else if (outcome == PlaybackOutcome::OutputFailed) {
+    mode_ = ES_MODE_ENDED;
+    pendingFailure_ = code != ES_ERR_NONE ? code : ES_ERR_OUTPUT;
   } else if (mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED || mode_ == ES_MODE_READY) {
     mode_ = ES_MODE_STOPPED;  // ESInitStream opens a new device
   }

@@ -79,6 +79,7 @@ class EnginePlayer {
   std::mutex mutex_;
   int32_t mode_ = ES_MODE_CLOSED;
   int32_t lastError_ = ES_ERR_NONE;
+  int32_t pendingFailure_ = ES_ERR_NONE;  // a track's output failure, not yet reported
 
   int32_t inputMode_ = ES_INPUT_FILE;
   std::string inputName_;

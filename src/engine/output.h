@@ -19,9 +19,11 @@ class Output {
 
   // Queues PCM, waiting for room when the device is full. Returns how many bytes were taken:
   // fewer than asked only after Interrupt(). Raises EngineError(ES_ERR_OUTPUT) when the device
-  // fails.
+  // fails, and OutputStalled (stall_watch.h) when a device's position stops moving for a while
+  // although it holds data: the caller may then go on with a new device.
   virtual size_t Write(const uint8_t* pcm, size_t bytes) = 0;
-  // Waits until everything written has been heard. Returns false when interrupted first.
+  // Waits until everything written has been heard. Returns false when interrupted first; raises
+  // like Write().
   virtual bool Drain() = 0;
   // Drops everything queued, at once.
   virtual void Discard() = 0;

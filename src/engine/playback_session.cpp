@@ -6,6 +6,7 @@
 
 #include "engine_error.h"
 #include "module_pin.h"
+#include "stall_watch.h"
 #include "thread_priority.h"
 
 namespace elamp {
@@ -146,7 +147,7 @@ void PlaybackSession::Run() {
     } catch (...) {
       int32_t code = CodeOf(std::current_exception(), ES_ERR_INTERNAL);
       try {
-        output_->Discard();
+        if (output_) output_->Discard();
       } catch (...) {
       }
       Finish(PlaybackOutcome::OutputFailed, code);
@@ -191,41 +192,82 @@ bool PlaybackSession::WaitForPlay() {
 
 void PlaybackSession::PlayTrack() {
   Restart(plan_.startFrame);
-  const int64_t frameBytes = format_.FrameBytes();
   for (;;) {
-    Requests requests = TakeRequests();
-    if (requests.stop) {
-      output_->Discard();
-      return Finish(PlaybackOutcome::Stopped, 0);
+    try {
+      if (PlayStep()) return;
+    } catch (const OutputStalled& stall) {
+      GoOnWithNewDevice(writtenTo_ - stall.FramesNotPlayed());
     }
-    if (requests.seek) {
-      output_->Discard();
-      Restart(*requests.seek);
-    }
-    if (requests.pause) {
-      int64_t heard = writtenTo_ - output_->QueuedFrames();
-      if (!output_->Pause()) Restart(heard);  // the device dropped its queue: resend from there
-      position_.store(heard);
-      WaitWhilePaused();
-      output_->Resume();
-      continue;  // a stop or seek that ended the pause is taken next
-    }
-
-    if (chunkSent_ == chunk_.size() && !atEnd_) atEnd_ = !DecodeNextChunk();
-    if (chunkSent_ < chunk_.size()) {
-      size_t piece = std::min(kPieceBytes, chunk_.size() - chunkSent_);
-      size_t taken = output_->Write(chunk_.data() + chunkSent_, piece);
-      chunkSent_ += taken;
-      writtenTo_ += static_cast<int64_t>(taken) / frameBytes;
-      // Asking a device how much it still holds costs a call into it: once in a while is enough.
-      unpublishedBytes_ += taken;
-      if (unpublishedBytes_ >= kPieceBytes) PublishPosition();
-      continue;
-    }
-    if (!output_->Drain()) continue;  // interrupted: a request waits
-    position_.store(writtenTo_);
-    return Finish(PlaybackOutcome::Ended, decodeFailed_ ? ES_ERR_INTERNAL : 0);
   }
+}
+
+// One turn of the thread: a request, or a piece of PCM, or the drain. True once finished.
+bool PlaybackSession::PlayStep() {
+  Requests requests = TakeRequests();
+  if (requests.stop) {
+    output_->Discard();
+    Finish(PlaybackOutcome::Stopped, 0);
+    return true;
+  }
+  if (requests.seek) {
+    output_->Discard();
+    Restart(*requests.seek);
+  }
+  if (requests.pause) {
+    int64_t heard = writtenTo_ - output_->QueuedFrames();
+    if (!output_->Pause()) Restart(heard);  // the device dropped its queue: resend from there
+    position_.store(heard);
+    WaitWhilePaused();
+    output_->Resume();
+    return false;  // a stop or seek that ended the pause is taken next
+  }
+
+  if (chunkSent_ == chunk_.size() && !atEnd_) atEnd_ = !DecodeNextChunk();
+  if (chunkSent_ < chunk_.size()) {
+    size_t piece = std::min(kPieceBytes, chunk_.size() - chunkSent_);
+    size_t taken = output_->Write(chunk_.data() + chunkSent_, piece);
+    chunkSent_ += taken;
+    writtenTo_ += static_cast<int64_t>(taken) / format_.FrameBytes();
+    // Asking a device how much it still holds costs a call into it: once in a while is enough.
+    unpublishedBytes_ += taken;
+    if (unpublishedBytes_ >= kPieceBytes) PublishPosition();
+    return false;
+  }
+  if (!output_->Drain()) return false;  // interrupted: a request waits
+  position_.store(writtenTo_);
+  Finish(PlaybackOutcome::Ended, decodeFailed_ ? ES_ERR_INTERNAL : 0);
+  return true;
+}
+
+// The device stopped taking data: the music goes on from the place last heard on a new device.
+// One that does no better than the one before it ends the track as an output failure.
+void PlaybackSession::GoOnWithNewDevice(int64_t heard) {
+  if (heard <= stalledAt_) throw EngineError(ES_ERR_OUTPUT);
+  stalledAt_ = heard;
+  std::unique_ptr<Output> stalled;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stalled = std::move(output_);
+  }
+  CloseElsewhere(std::move(stalled));
+  std::unique_ptr<Output> fresh = OpenOutput(settings_, format_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    output_ = std::move(fresh);
+  }
+  Restart(heard);
+}
+
+// A stalled device may take as long to close as it took to stop: it is closed on a thread of its
+// own, which, like a session that was let go, may outlive the handle and the module's release.
+void PlaybackSession::CloseElsewhere(std::unique_ptr<Output> device) {
+  KeepModuleLoaded();
+  std::thread([closing = std::move(device)]() mutable {
+    try {
+      closing.reset();
+    } catch (...) {
+    }
+  }).detach();
 }
 
 PlaybackSession::Requests PlaybackSession::TakeRequests() {

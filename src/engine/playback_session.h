@@ -103,6 +103,9 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   bool OpenDevice();
   bool WaitForPlay();
   void PlayTrack();
+  bool PlayStep();
+  void GoOnWithNewDevice(int64_t heard);
+  static void CloseElsewhere(std::unique_ptr<Output> device);
   Requests TakeRequests();
   void WaitWhilePaused();
   void Restart(int64_t frame);
@@ -145,6 +148,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   int64_t writtenTo_ = 0;        // frame after the last one handed to the output
   bool atEnd_ = false;
   bool decodeFailed_ = false;
+  int64_t stalledAt_ = -1;  // the place heard when a device last stalled
 };
 
 }  // namespace elamp

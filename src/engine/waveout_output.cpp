@@ -1,14 +1,18 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "engine_error.h"
 #include "output.h"
+#include "stall_watch.h"
 #include "wide_text.h"
 #include "windows_audio_api.h"
 
 namespace elamp {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Device 0 is the system's choice (the wave mapper), n >= 1 the n-th waveOut device; a device
 // name, when given, wins over the number.
@@ -76,7 +80,7 @@ class WaveOutOutput final : public Output {
     size_t taken = 0;
     while (taken < bytes) {
       Block& block = blocks_[current_];
-      if (!WaitUntilFree(block)) break;
+      if (!WaitUntilFree(block, taken)) break;
       size_t room = block.data.size() - fill_;
       size_t n = std::min(room, bytes - taken);
       std::memcpy(block.data.data() + fill_, pcm + taken, n);
@@ -90,9 +94,6 @@ class WaveOutOutput final : public Output {
   bool Drain() override {
     if (fill_ > 0) SubmitCurrent();
     // Every block done and the device's position at the end: then the last sample was heard.
-    // A device whose clock stops moving is given up on after a while rather than waited for.
-    DWORD lastProgress = GetTickCount();
-    int64_t lastPlayed = -1;
     for (;;) {
       if (Interrupted()) return false;
       bool allDone = std::all_of(blocks_.begin(), blocks_.end(), [](const Block& b) {
@@ -100,11 +101,17 @@ class WaveOutOutput final : public Output {
       });
       int64_t played = PlayedFrames();
       if (allDone && played >= submittedFrames_) break;
-      if (played != lastPlayed) {
-        lastPlayed = played;
-        lastProgress = GetTickCount();
-      } else if (GetTickCount() - lastProgress > 2000) {
-        break;
+      if (allDone) {
+        // The blocks are back but the clock has not reached their end: a device whose clock
+        // stops short of it has played all it was given, so it is not waited for.
+        if (played == lastPlayedInDrain_ && Clock::now() - sinceInDrain_ > StallWatch::kLimit)
+          break;
+      } else if (stall_.Stalled(played)) {
+        throw OutputStalled(FramesNotDone());
+      }
+      if (played != lastPlayedInDrain_) {
+        lastPlayedInDrain_ = played;
+        sinceInDrain_ = Clock::now();
       }
       WaitForSingleObject(event_, 10);
     }
@@ -116,6 +123,7 @@ class WaveOutOutput final : public Output {
     for (Block& block : blocks_) block.queued = false;
     fill_ = 0;
     submittedFrames_ = 0;
+    stall_.Restart();
   }
 
   bool Pause() override {
@@ -123,7 +131,10 @@ class WaveOutOutput final : public Output {
     return true;
   }
 
-  void Resume() override { waveOut_.restart(wave_); }
+  void Resume() override {
+    waveOut_.restart(wave_);
+    stall_.Restart();
+  }
 
   int64_t QueuedFrames() override {
     int64_t written = submittedFrames_ + static_cast<int64_t>(fill_) / format_.FrameBytes();
@@ -137,12 +148,32 @@ class WaveOutOutput final : public Output {
     bool queued = false;
   };
 
-  bool WaitUntilFree(const Block& block) {
+  // A device that stops marking blocks done while its position stands still has stalled. What
+  // it did not play is counted in what the caller handed over, which does not yet include the
+  // bytes the current write has taken.
+  bool WaitUntilFree(const Block& block, size_t takenByThisWrite) {
+    bool waited = false;
     while (block.queued && !(block.header.dwFlags & WHDR_DONE)) {
       if (Interrupted()) return false;
+      if (stall_.Stalled(PlayedFrames())) {
+        throw OutputStalled(FramesNotDone() -
+                            static_cast<int64_t>(takenByThisWrite) / format_.FrameBytes());
+      }
       WaitForSingleObject(event_, 20);
+      waited = true;
     }
+    if (waited) stall_.Moved();
     return !Interrupted();
+  }
+
+  // What the device was given and has not finished with, and what waits to be given. Its own
+  // clock may stop a little short of the end of the blocks it did finish.
+  int64_t FramesNotDone() const {
+    int64_t frames = static_cast<int64_t>(fill_) / format_.FrameBytes();
+    for (const Block& block : blocks_)
+      if (block.queued && !(block.header.dwFlags & WHDR_DONE))
+        frames += static_cast<int64_t>(block.header.dwBufferLength) / format_.FrameBytes();
+    return frames;
   }
 
   void SubmitCurrent() {
@@ -182,6 +213,9 @@ class WaveOutOutput final : public Output {
   size_t current_ = 0;
   size_t fill_ = 0;              // bytes in the current, not yet submitted block
   int64_t submittedFrames_ = 0;  // since the device was opened or last reset
+  StallWatch stall_;
+  int64_t lastPlayedInDrain_ = -1;
+  Clock::time_point sinceInDrain_ = Clock::now();
 };
 
 }  // namespace

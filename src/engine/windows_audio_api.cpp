@@ -1,5 +1,6 @@
 #include "windows_audio_api.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine_error.h"
@@ -24,9 +25,21 @@ bool Bind(HMODULE library, Entry& entry, const char* name) {
   return entry != nullptr;
 }
 
+std::atomic<const WaveOutApi*> waveOutInstead{nullptr};
+std::atomic<const DirectSoundApi*> directSoundInstead{nullptr};
+
 }  // namespace
 
+void UseWaveOutEntries(const WaveOutApi* entries) {
+  waveOutInstead.store(entries);
+}
+
+void UseDirectSoundEntries(const DirectSoundApi* entries) {
+  directSoundInstead.store(entries);
+}
+
 const WaveOutApi& WaveOutLibrary() {
+  if (const WaveOutApi* instead = waveOutInstead.load()) return *instead;
   static WaveOutApi api;
   static bool loaded = false;
   static std::once_flag once;
@@ -47,6 +60,7 @@ const WaveOutApi& WaveOutLibrary() {
 }
 
 const DirectSoundApi& DirectSoundLibrary() {
+  if (const DirectSoundApi* instead = directSoundInstead.load()) return *instead;
   static DirectSoundApi api;
   static bool loaded = false;
   static std::once_flag once;

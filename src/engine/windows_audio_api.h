@@ -39,4 +39,10 @@ struct DirectSoundApi {
 const WaveOutApi& WaveOutLibrary();
 const DirectSoundApi& DirectSoundLibrary();
 
+// For tests that need a device which misbehaves on cue: from now on the outputs call these
+// entries (which may wrap the system's) instead of the system's; nullptr goes back to them.
+// Called while no output is open.
+void UseWaveOutEntries(const WaveOutApi* entries);
+void UseDirectSoundEntries(const DirectSoundApi* entries);
+
 }  // namespace elamp

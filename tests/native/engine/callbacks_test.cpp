@@ -134,8 +134,32 @@ TEST_F(CallbackModes, RefusingOutputCallbacksAreOutputFailures) {
   ASSERT_TRUE(e.ESSetOutCB(h, Refuse, Accept, nullptr));
   ASSERT_TRUE(e.ESInitStream(h));
   ASSERT_TRUE(e.ESPlay(h));
-  ASSERT_TRUE(WaitForMode(h, ES_MODE_STOPPED, 10s)) << "a device that fails stops playback";
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s)) << "a device that fails ends the track";
   EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
+}
+
+// The end by a failed device is reported once more, by the next start, so that a caller that
+// only watches for the end learns of it; closing and opening in between keeps it, a stop forgets
+// it.
+TEST_F(CallbackModes, AFailedDeviceIsReportedOnceByTheNextStart) {
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutCB(h, Refuse, Accept, nullptr));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_CALLBACK, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+
+  ASSERT_TRUE(e.ESClose(h));
+  ASSERT_TRUE(e.ESOpen(h));
+  EXPECT_FALSE(e.ESInitStream(h)) << "the failure, reported";
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
+  EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_OPEN);
+  ASSERT_TRUE(e.ESInitStream(h)) << "reported once only";
+  ASSERT_TRUE(e.ESPlay(h));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+
+  ASSERT_TRUE(e.ESStop(h));
+  EXPECT_TRUE(e.ESInitStream(h)) << "a stop forgets it";
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// A device that stops taking data while a track plays: the engine notices within a few seconds,
+// goes on with a new device from the place last heard, and gives up, once and clearly, on one
+// that never recovers. The engine's player is driven directly, with stand-in entries for winmm
+// that pass everything to the system's (the music reaches the sound server) until a device is
+// told to stall: from then on it keeps the blocks it is given, never plays them and never marks
+// them done, so its position stands still.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_error.h"
+#include "engine_player.h"
+#include "files.h"
+#include "windows_audio_api.h"
+
+namespace enginetest {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// --- the stand-in winmm ------------------------------------------------------------------
+
+struct StandInDevice {
+  int blocksBeforeStall = -1;  // -1: never stalls
+  int blocksTaken = 0;
+  std::vector<uint8_t> played;  // what was passed on to the system's device
+  std::vector<WAVEHDR*> kept;   // taken after the stall, never played
+  int64_t lastPosition = -1;
+  Clock::time_point positionMoved = Clock::now();
+};
+
+class StandInWaveOut {
+ public:
+  // How many blocks the n-th device opened (from 0) takes before it stalls; -1 for never.
+  static void Install(std::vector<int> stallAfter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    system_ = &elamp::WaveOutLibrary();
+    stallAfter_ = std::move(stallAfter);
+    devices_.clear();
+    live_.clear();
+    opened_.clear();
+    entries_ = *system_;
+    entries_.open = Open;
+    entries_.write = Write;
+    entries_.reset = Reset;
+    entries_.getPosition = GetPosition;
+    entries_.close = Close;
+    elamp::UseWaveOutEntries(&entries_);
+  }
+  static void Remove() { elamp::UseWaveOutEntries(nullptr); }
+
+  static std::vector<Clock::time_point> Opened() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return opened_;
+  }
+  // Every device's played PCM, in the order they were opened.
+  static std::vector<std::vector<uint8_t>> Played() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::vector<uint8_t>> all;
+    for (const StandInDevice& device : devices_) all.push_back(device.played);
+    return all;
+  }
+  // When the first device's position last moved.
+  static Clock::time_point FirstDeviceLastMoved() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return devices_.empty() ? Clock::now() : devices_[0].positionMoved;
+  }
+
+ private:
+  // The device behind a handle that is open (a closed one's handle may come back for the next).
+  static StandInDevice& Device(HWAVEOUT wave) { return devices_[live_.at(wave)]; }
+
+  static MMRESULT WINAPI Open(LPHWAVEOUT out, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                              DWORD_PTR instance, DWORD flags) {
+    MMRESULT result = system_->open(out, id, format, callback, instance, flags);
+    if (result != MMSYSERR_NOERROR) return result;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t index = devices_.size();
+    live_[*out] = index;
+    devices_.emplace_back();
+    devices_[index].blocksBeforeStall =
+        index < stallAfter_.size() ? stallAfter_[index] : stallAfter_.back();
+    opened_.push_back(Clock::now());
+    return result;
+  }
+
+  static MMRESULT WINAPI Write(HWAVEOUT wave, LPWAVEHDR header, UINT size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      StandInDevice& device = Device(wave);
+      if (device.blocksBeforeStall >= 0 && device.blocksTaken >= device.blocksBeforeStall) {
+        header->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+        device.kept.push_back(header);
+        return MMSYSERR_NOERROR;
+      }
+      ++device.blocksTaken;
+      device.played.insert(device.played.end(), header->lpData,
+                           header->lpData + header->dwBufferLength);
+    }
+    return system_->write(wave, header, size);
+  }
+
+  static MMRESULT WINAPI Reset(HWAVEOUT wave) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      StandInDevice& device = Device(wave);
+      for (WAVEHDR* header : device.kept) header->dwFlags |= WHDR_DONE;
+      device.kept.clear();
+    }
+    return system_->reset(wave);
+  }
+
+  static MMRESULT WINAPI GetPosition(HWAVEOUT wave, LPMMTIME time, UINT size) {
+    MMRESULT result = system_->getPosition(wave, time, size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    StandInDevice& device = Device(wave);
+    int64_t position = time->wType == TIME_BYTES ? time->u.cb : time->u.sample;
+    if (position != device.lastPosition) {
+      device.lastPosition = position;
+      device.positionMoved = Clock::now();
+    }
+    return result;
+  }
+
+  static MMRESULT WINAPI Close(HWAVEOUT wave) {
+    Reset(wave);
+    MMRESULT result = system_->close(wave);
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_.erase(wave);
+    return result;
+  }
+
+  static inline std::mutex mutex_;
+  static inline const elamp::WaveOutApi* system_ = nullptr;
+  static inline elamp::WaveOutApi entries_;
+  static inline std::vector<int> stallAfter_;
+  static inline std::vector<StandInDevice> devices_;  // in the order they were opened
+  static inline std::map<HWAVEOUT, size_t> live_;
+  static inline std::vector<Clock::time_point> opened_;
+};
+
+// --- the tests -----------------------------------------------------------------------------
+
+std::string Media(const char* name) {
+  const char* folder = std::getenv("PINEWINK_ENGINE_MEDIA");
+  return folder ? std::string(folder) + "/" + name : std::string();
+}
+
+bool WaitForMode(elamp::EnginePlayer& player, int32_t mode, std::chrono::milliseconds deadline) {
+  auto until = Clock::now() + deadline;
+  while (Clock::now() < until) {
+    if (player.Mode() == mode) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+class StallingWaveOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("PINEWINK_NULL_SINK"))
+      GTEST_SKIP() << "no sound server: run inside scripts/with-testenv";
+    if (!std::getenv("PINEWINK_ENGINE_MEDIA")) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set";
+  }
+  void TearDown() override { StandInWaveOut::Remove(); }
+
+  void Start(elamp::EnginePlayer& player) {
+    player.SetInputName(Media("tone.mp3"));
+    player.Open();
+    player.InitStream();
+    player.Play();
+  }
+};
+
+// The stall is noticed within 3 s of the position's last move, the new device takes over where
+// the old one was heard, and no sample is played twice or left out.
+TEST_F(StallingWaveOut, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
+  StandInWaveOut::Install({6, -1});  // the first device stalls after 6 blocks (half a second)
+  elamp::EnginePlayer player;
+  Start(player);
+  ASSERT_TRUE(WaitForMode(player, ES_MODE_ENDED, 15s));
+  EXPECT_EQ(player.LastError(), ES_ERR_NONE);
+
+  std::vector<Clock::time_point> opened = StandInWaveOut::Opened();
+  ASSERT_EQ(opened.size(), 2u) << "one new device";
+  double noticedMs = std::chrono::duration<double, std::milli>(
+                         opened[1] - StandInWaveOut::FirstDeviceLastMoved())
+                         .count();
+  std::cout << "[ measured ] the stall noticed " << noticedMs << " ms after the position stopped\n";
+  EXPECT_LT(noticedMs, 3000);
+
+  std::vector<std::vector<uint8_t>> played = StandInWaveOut::Played();
+  WavData reference = ReadWav(Media("tone.ref.wav"));
+  ASSERT_TRUE(reference.valid);
+  std::vector<uint8_t> heard = played[0];
+  heard.insert(heard.end(), played[1].begin(), played[1].end());
+  EXPECT_EQ(played[0].size(), 6u * 16384) << "the first device's six blocks";
+  EXPECT_EQ(heard.size(), reference.pcm.size()) << "nothing played twice, nothing left out";
+  // From the new device on, decoding resumed after a seek, which may round a few samples a
+  // little differently; one sample out of place would differ by a thousand or more.
+  int maxDifference = 0;
+  for (size_t i = 0; i + 1 < std::min(heard.size(), reference.pcm.size()); i += 2) {
+    int16_t a = 0, b = 0;
+    std::memcpy(&a, &heard[i], 2);
+    std::memcpy(&b, &reference.pcm[i], 2);
+    maxDifference = std::max(maxDifference, std::abs(a - b));
+  }
+  EXPECT_TRUE(std::equal(played[0].begin(), played[0].end(), reference.pcm.begin()));
+  EXPECT_LE(maxDifference, 4) << "the track, in order";
+
+  player.InitStream();  // no failure is waiting to be reported
+}
+
+// When the new device does no better (it plays nothing), the track ends as an output failure; the next start reports
+// it, once.
+TEST_F(StallingWaveOut, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
+  StandInWaveOut::Install({4, 0});  // the first stalls after 4 blocks, the next takes none
+  elamp::EnginePlayer player;
+  auto started = Clock::now();
+  Start(player);
+  ASSERT_TRUE(WaitForMode(player, ES_MODE_ENDED, 15s)) << "the track never ends";
+  std::cout << "[ measured ] the track ended after "
+            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+  EXPECT_EQ(player.LastError(), ES_ERR_OUTPUT);
+  EXPECT_EQ(StandInWaveOut::Opened().size(), 2u) << "one new device was tried, no more";
+
+  try {
+    player.InitStream();
+    ADD_FAILURE() << "the failure was not reported";
+  } catch (const elamp::EngineError& error) {
+    EXPECT_EQ(error.Code(), ES_ERR_OUTPUT);
+  }
+  EXPECT_EQ(player.Mode(), ES_MODE_OPEN);
+  EXPECT_NO_THROW(player.InitStream()) << "reported once only";
+}
+
+}  // namespace
+}  // namespace enginetest
