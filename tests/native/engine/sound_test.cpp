@@ -189,6 +189,26 @@ class EngineFrozenServer : public ::testing::Test {
     return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   }
 
+  // The server's playback streams by number, as pactl lists them.
+  static std::string PlayingStreams() {
+    std::string listed;
+    if (FILE* pactl = popen("pactl list short sink-inputs 2>/dev/null | cut -f1", "r")) {
+      char line[64];
+      while (fgets(line, sizeof line, pactl)) listed += line;
+      pclose(pactl);
+    }
+    return listed;
+  }
+  template <typename Condition>
+  static bool Eventually(Condition&& condition) {
+    auto until = Clock::now() + 10s;
+    while (Clock::now() < until) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
   TempDir dir;
   std::optional<PrivateSoundServer> server;
 };
@@ -246,6 +266,64 @@ TEST_F(EngineFrozenServer, EntriesReturnWhileTheServerHangsAndMusicPlaysOnceItRu
   std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
   ASSERT_EQ(tones.size(), 1u) << "the new track alone, nothing of the old ones: " << Describe(tones);
   EXPECT_NEAR(tones[0].seconds, 1.0, 0.03) << Describe(tones);
+}
+
+// The server stops taking data mid-track for longer than a device may stand still: the engine
+// opens a new stream, which the server accepts once it runs again, and the track goes on from
+// the place last heard. A server that comes back first plays out what it held of the old
+// stream (its queue, 0.74 s with the default buffers), and only that is heard twice.
+TEST_F(EngineFrozenServer, AStallOfTheServerIsBridgedByANewStream) {
+  ToneRecipe tone;
+  tone.seconds = 4;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(1s);
+  const std::string before = PlayingStreams();
+  server->Freeze();
+  std::this_thread::sleep_for(4s);  // past the 2 s after which the engine opens a new stream
+  server->Thaw();
+  std::string after;
+  EXPECT_TRUE(Eventually([&] { return !(after = PlayingStreams()).empty() && after != before; }))
+      << "the music goes on in the same stream (" << before << ")";
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s));
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  std::this_thread::sleep_for(300ms);
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  double total = 0;
+  for (const ToneSegment& t : tones) total += t.seconds;
+  EXPECT_GE(total, 3.9) << "the whole track: " << Describe(tones);
+  EXPECT_LE(total, 4.0 + 0.8) << "nothing twice but the server's queue: " << Describe(tones);
+  ASSERT_TRUE(e.ESInitStream(h)) << "no failure to report";
+}
+
+// A server that never answers again: the track ends as an output failure (after the stall and
+// the time a new connection is given), reported once by the next start.
+TEST_F(EngineFrozenServer, AServerThatNeverAnswersEndsTheTrackWithAFailureReportedOnce) {
+  ToneRecipe tone;
+  tone.seconds = 4;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(500ms);
+  server->Freeze();
+  auto frozen = Clock::now();
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s)) << "the track never ends";
+  std::cout << "[ measured ] the track ended "
+            << std::chrono::duration<double>(Clock::now() - frozen).count()
+            << " s after the server froze\n";
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
+  EXPECT_FALSE(e.ESInitStream(h)) << "the failure, reported";
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
+  EXPECT_TRUE(e.ESInitStream(h)) << "reported once: this one opens a stream, still waiting";
 }
 
 }  // namespace
