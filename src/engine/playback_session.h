@@ -124,7 +124,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   const std::atomic<int32_t>& volume_;
   PlaybackPlan plan_;
 
-  std::mutex mutex_;  // guards requests_, plan_, openState_ and output_ (which the thread alone sets)
+  // Guards requests_, plan_, openState_ and output_ (which the thread alone sets).
+  std::mutex mutex_;
   std::condition_variable wake_;     // requests for the thread
   std::condition_variable changed_;  // the thread's news: opened, finished
   Requests requests_;

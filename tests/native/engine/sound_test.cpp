@@ -264,7 +264,8 @@ TEST_F(EngineFrozenServer, EntriesReturnWhileTheServerHangsAndMusicPlaysOnceItRu
   ASSERT_TRUE(WaitForMode(next, ES_MODE_ENDED, 10s));
   std::this_thread::sleep_for(300ms);
   std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
-  ASSERT_EQ(tones.size(), 1u) << "the new track alone, nothing of the old ones: " << Describe(tones);
+  ASSERT_EQ(tones.size(), 1u) << "the new track alone, nothing of the old ones: "
+                              << Describe(tones);
   EXPECT_NEAR(tones[0].seconds, 1.0, 0.03) << Describe(tones);
 }
 

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -193,9 +193,9 @@ TEST_F(StallingWaveOut, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
 
   std::vector<Clock::time_point> opened = StandInWaveOut::Opened();
   ASSERT_EQ(opened.size(), 2u) << "one new device";
-  double noticedMs = std::chrono::duration<double, std::milli>(
-                         opened[1] - StandInWaveOut::FirstDeviceLastMoved())
-                         .count();
+  double noticedMs =
+      std::chrono::duration<double, std::milli>(opened[1] - StandInWaveOut::FirstDeviceLastMoved())
+          .count();
   std::cout << "[ measured ] the stall noticed " << noticedMs << " ms after the position stopped\n";
   EXPECT_LT(noticedMs, 3000);
 
@@ -221,8 +221,8 @@ TEST_F(StallingWaveOut, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
   player.InitStream();  // no failure is waiting to be reported
 }
 
-// When the new device does no better (it plays nothing), the track ends as an output failure; the next start reports
-// it, once.
+// When the new device does no better (it plays nothing), the track ends as an output failure; the
+// next start reports it, once.
 TEST_F(StallingWaveOut, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
   StandInWaveOut::Install({4, 0});  // the first stalls after 4 blocks, the next takes none
   elamp::EnginePlayer player;

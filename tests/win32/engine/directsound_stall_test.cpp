@@ -84,8 +84,9 @@ class StandInBuffer final : public IDirectSoundBuffer {
   STDMETHOD(Initialize)(LPDIRECTSOUND d, LPCDSBUFFERDESC desc) override {
     return system_->Initialize(d, desc);
   }
-  STDMETHOD(Lock)(DWORD offset, DWORD bytes, LPVOID* p1, LPDWORD b1, LPVOID* p2, LPDWORD b2,
-                  DWORD flags) override {
+  STDMETHOD(Lock)
+  (DWORD offset, DWORD bytes, LPVOID* p1, LPDWORD b1, LPVOID* p2, LPDWORD b2,
+   DWORD flags) override {
     return system_->Lock(offset, bytes, p1, b1, p2, b2, flags);
   }
   STDMETHOD(Play)(DWORD r1, DWORD r2, DWORD flags) override {
@@ -136,8 +137,8 @@ class StandInSound final : public IDirectSound8 {
     }
     return left;
   }
-  STDMETHOD(CreateSoundBuffer)(LPCDSBUFFERDESC desc, LPLPDIRECTSOUNDBUFFER out,
-                               IUnknown* outer) override {
+  STDMETHOD(CreateSoundBuffer)
+  (LPCDSBUFFERDESC desc, LPLPDIRECTSOUNDBUFFER out, IUnknown* outer) override {
     IDirectSoundBuffer* made = nullptr;
     HRESULT result = system_->CreateSoundBuffer(desc, &made, outer);
     if (FAILED(result)) return result;

@@ -7,14 +7,14 @@
 //   sound_probe hang FILE.mp3 waveout|directsound STAGE
 // STAGE is a folder through which the two take turns: the probe makes "playing" and
 // "measured", the script "frozen" and "thawed".
+#include <windows.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-
-#include <windows.h>
 
 #include "engine_api.h"
 #include "engine_location.h"

@@ -144,8 +144,8 @@ TEST_F(AudioServerFault, StopMusicWhileTheServerHangsLeavesTheTreeWorkingAndMusi
   program.Choose(MenuItem::kStopMusic, [&] { asked = Clock::now(); });
   program.OpenMenu();
   auto menuAfter = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
-  std::cout << "[ measured ] \"Stop Music\" to the next menu, server frozen: "
-            << menuAfter.count() << " ms\n";
+  std::cout << "[ measured ] \"Stop Music\" to the next menu, server frozen: " << menuAfter.count()
+            << " ms\n";
   EXPECT_LT(menuAfter, 2000ms);
   xdo::Key("Escape");
   EXPECT_TRUE(program.Twinkles());
@@ -183,8 +183,8 @@ TEST_P(EndingWhileTheServerHangs, EndsTheProcessAtOnce) {
   }
   ASSERT_TRUE(program.App().WaitForExit(10s)) << "still running 10 s later";
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
-  std::cout << "[ measured ] " << GetParam().name << " to process end, server frozen: "
-            << took.count() << " ms\n";
+  std::cout << "[ measured ] " << GetParam().name
+            << " to process end, server frozen: " << took.count() << " ms\n";
   EXPECT_LT(took, 2000ms);
 }
 

@@ -15,8 +15,7 @@ PrivateSoundServer::PrivateSoundServer() {
   if (const char* old = std::getenv("PULSE_SERVER")) previousServer_ = old;
   const std::string socket = dir_.File("native");
   const std::string home = "HOME=" + dir_.Path(), runtime = "XDG_RUNTIME_DIR=" + dir_.Path();
-  const std::string protocol =
-      "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
+  const std::string protocol = "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
   const std::string sink = std::string("module-null-sink sink_name=") + kSink + " norewinds=1";
   const std::string log = "--log-target=file:" + dir_.File("pulseaudio.log");
   pid_ = fork();
