@@ -48,12 +48,11 @@ class AudioServerFault : public ::testing::Test {
     EXPECT_FALSE(program.CurrentErrorBox()) << "a box is up " << when;
   }
 
-  // The box, if one comes within `deadline`, is the engine's output failure; no second follows.
-  void ExpectAtMostOneOutputFailureBox(Pinewink& program, std::chrono::milliseconds deadline) {
+  // The engine's output failure is reported in a box within `deadline`; no second follows.
+  void ExpectOneOutputFailureBox(Pinewink& program, std::chrono::milliseconds deadline) {
     std::optional<ErrorBox> box;
     WaitUntil([&] { return (box = program.CurrentErrorBox()).has_value(); }, deadline);
-    std::cout << "[ observed ] after the server died: " << (box ? box->text : "no box") << "\n";
-    if (!box) return;
+    ASSERT_TRUE(box) << "the failure was not reported";
     EXPECT_EQ(box->text, "Output device failure.");
     program.Dismiss(*box);
     EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 3s))
@@ -114,20 +113,26 @@ TEST_F(AudioServerFault, WithoutTheServerTheBoxSaysOutputDeviceFailureAndMusicPl
   ExpectHeard(restarted, "in a program started after the server came");
 }
 
-TEST_F(AudioServerFault, ServerKilledWhilePlayingLeavesTheProgramWorkingAndMusicReturnsWithIt) {
+TEST_F(AudioServerFault, ServerKilledWhilePlayingIsReportedOnceAndMusicReturnsWithIt) {
   server_.Start();
   Pinewink program(driver_);
   program.Ornament();
   ExpectHeard(program, "before the kill");
 
   server_.Kill();
-  // The track ends, and the repeat tries again, within a track and a tick: 3 s on an idle
-  // machine, given room for a busy one, so that a late box cannot meet the steps below.
-  ExpectAtMostOneOutputFailureBox(program, 10s);
+  // The track ends as an output failure (at once, or once the device has stood still for 2 s),
+  // and the repeat's restart reports it within a tick; the repeat then stops.  About 3 s on an
+  // idle machine, given room for a busy one.
+  ExpectOneOutputFailureBox(program, 10s);
   EXPECT_TRUE(program.Twinkles());
   EXPECT_TRUE(program.MenuOpens());
 
   server_.Start();
+  {
+    SinkRecorder recorder(PrivateAudioServer::kSink, ArtifactDir() / "after-the-box.raw");
+    EXPECT_FALSE(WaitUntil([&] { return !HeardTones(recorder.SoFar()).empty(); }, 3s))
+        << "the repeat went on after the failure was reported";
+  }
   ExpectHeard(program, "after the server came back");
 }
 
