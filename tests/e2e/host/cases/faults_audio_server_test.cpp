@@ -15,6 +15,7 @@
 #include "harness/pinewink_app.h"
 #include "harness/private_audio_server.h"
 #include "harness/sink_recorder.h"
+#include "harness/stated_start.h"
 #include "harness/wine_paths.h"
 #include "harness/xdo.h"
 
@@ -142,6 +143,7 @@ TEST_F(AudioServerFault, StopMusicWhileTheServerHangsLeavesTheTreeWorkingAndMusi
   server_.Start();
   Pinewink program(driver_);
   program.Ornament();
+  WaitForQuietScreen(driver_, program.App().WindowsPid());
   ExpectHeard(program, "before the freeze");
 
   FreezeWhilePlaying();
@@ -176,6 +178,7 @@ TEST_P(EndingWhileTheServerHangs, EndsTheProcessAtOnce) {
   server_.Start();
   Pinewink program(driver_);
   program.Ornament();
+  WaitForQuietScreen(driver_, program.App().WindowsPid());
   ExpectHeard(program, "before the freeze");
 
   FreezeWhilePlaying();  // and never thawed while the program runs
