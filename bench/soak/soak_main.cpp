@@ -4,6 +4,9 @@
 // flat.  Run by bench/soak/run inside scripts/with-testenv.
 //
 //   soak --census handle_census.exe [--files 200] [--changes 1000] [--every 100]
+//        [--kill-server-at N]
+// With --kill-server-at the music goes to a sound server of the soak's own, which is killed after
+// N changes and started again at once: the playlist must go on.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "harness/environment.h"
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
+#include "harness/private_audio_server.h"
 #include "harness/screenshot.h"
 #include "harness/sink_recorder.h"
 #include "harness/wine_paths.h"
@@ -41,6 +45,7 @@ struct Options {
   int files = 200;
   std::size_t changes = 1000;
   std::size_t every = 100;
+  std::size_t killServerAt = 0;  // 0: never
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -56,6 +61,8 @@ Options ParseOptions(int argc, char** argv) {
       options.changes = std::stoul(value);
     } else if (key == "--every") {
       options.every = std::stoul(value);
+    } else if (key == "--kill-server-at") {
+      options.killServerAt = std::stoul(value);
     } else {
       throw std::runtime_error("unknown option " + key);
     }
@@ -86,6 +93,11 @@ void MakePlaylist(const fs::path& folder, int files) {
 class RawTail {
  public:
   explicit RawTail(fs::path file) : file_(std::move(file)) {}
+  // A new recording, read from its start.
+  void Follow(fs::path file) {
+    file_ = std::move(file);
+    offset_ = 0;
+  }
   std::vector<std::int16_t> Next() {
     std::ifstream in(file_, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(offset_));
@@ -155,7 +167,15 @@ int Soak(const Options& options) {
   const fs::path raw = work / "sink.raw";
 
   e2e::Driver driver;
-  e2e::SinkRecorder recorder(e2e::NullSink(), raw);
+  std::optional<e2e::PrivateAudioServer> server;
+  std::optional<e2e::AudioServerOverride> serverOverride;
+  if (options.killServerAt > 0) {
+    server.emplace();
+    server->Start();
+    serverOverride.emplace(server->Address());
+  }
+  const std::string sink = server ? e2e::PrivateAudioServer::kSink : e2e::NullSink();
+  std::optional<e2e::SinkRecorder> recorder(std::in_place, sink, raw);
   e2e::Pinewink pinewink(driver, program);
   pinewink.Ornament();
   soak::ProcessCensus census(driver, options.censusExe, pinewink.App().WindowsPid());
@@ -168,6 +188,8 @@ int Soak(const Options& options) {
   std::vector<soak::Census> samples;
   std::size_t lastChanges = 0;
   auto lastProgress = std::chrono::steady_clock::now();
+  bool killed = false;
+  int boxes = 0;
   soak::PrintHeader(std::cout);
   while (samples.empty() || samples.back().changes < options.changes) {
     std::this_thread::sleep_for(200ms);
@@ -188,6 +210,25 @@ int Soak(const Options& options) {
       std::cout << "soak: the program ended after " << changes << " changes\n";
       return 1;
     }
+    if (server && !killed && changes >= options.killServerAt) {
+      killed = true;
+      server->Kill();
+      recorder.reset();
+      server->Start();
+      const fs::path after = work / "sink-after-kill.raw";
+      recorder.emplace(sink, after);
+      tail.Follow(after);
+      std::cout << "soak: the sound server was killed and started again after " << changes
+                << " changes\n";
+    }
+    // A user answers a box; the playlist goes on behind it in any case.
+    if (killed) {
+      if (std::optional<e2e::ErrorBox> box = pinewink.CurrentErrorBox()) {
+        std::cout << "soak: box after " << changes << " changes: \"" << box->text << "\"\n";
+        ++boxes;
+        pinewink.Dismiss(*box);
+      }
+    }
     if (counter.EntriesHeard() == 0) continue;
     const std::size_t due = samples.empty() ? 0 : samples.back().changes + options.every;
     if (changes >= due) {
@@ -200,13 +241,15 @@ int Soak(const Options& options) {
 
   pinewink.App().RequestClose();
   const bool ended = pinewink.App().WaitForExit(30s).has_value();
-  recorder.Stop();
+  recorder->Stop();
   fs::remove(raw);  // about 10 MB a minute; the figures above are what is kept
+  if (killed) fs::remove(work / "sink-after-kill.raw");
 
   std::cout << "soak: " << counter.Changes() << " track changes over " << options.files
             << " files in " << minutes << " min (" << counter.Seconds() << " s of sink)\n"
             << "soak: the program " << (ended ? "ended on its close request" : "DID NOT END")
             << "\n";
+  if (killed) std::cout << "soak: " << boxes << " error box(es) after the server's kill\n";
   const bool flat = Flat(samples);
   std::cout << "soak: " << (flat ? "FLAT" : "NOT FLAT") << "\n";
   return flat && ended ? 0 : 1;
