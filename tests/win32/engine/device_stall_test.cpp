@@ -20,6 +20,7 @@
 #include "engine_error.h"
 #include "engine_player.h"
 #include "files.h"
+#include "pcm_compare.h"
 #include "windows_audio_api.h"
 
 namespace enginetest {
@@ -206,17 +207,8 @@ TEST_F(StallingWaveOut, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
   heard.insert(heard.end(), played[1].begin(), played[1].end());
   EXPECT_EQ(played[0].size(), 6u * 16384) << "the first device's six blocks";
   EXPECT_EQ(heard.size(), reference.pcm.size()) << "nothing played twice, nothing left out";
-  // From the new device on, decoding resumed after a seek, which may round a few samples a
-  // little differently; one sample out of place would differ by a thousand or more.
-  int maxDifference = 0;
-  for (size_t i = 0; i + 1 < std::min(heard.size(), reference.pcm.size()); i += 2) {
-    int16_t a = 0, b = 0;
-    std::memcpy(&a, &heard[i], 2);
-    std::memcpy(&b, &reference.pcm[i], 2);
-    maxDifference = std::max(maxDifference, std::abs(a - b));
-  }
   EXPECT_TRUE(std::equal(played[0].begin(), played[0].end(), reference.pcm.begin()));
-  EXPECT_LE(maxDifference, 4) << "the track, in order";
+  EXPECT_LE(LargestSampleDifference(heard, reference.pcm), 4) << "the track, in order";
 
   player.InitStream();  // no failure is waiting to be reported
 }

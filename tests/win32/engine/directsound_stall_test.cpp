@@ -2,12 +2,15 @@
 // goes on with a new device from the place last heard, and gives up, once and clearly, on one
 // that never recovers. Stand-in DirectSound objects pass everything to the system's until the
 // cursor of a device's buffer is told to stop: then the system's buffer is stopped and the
-// cursor reported stays where it was.
+// cursor reported stays where it was. Each stand-in buffer keeps a copy of what was put into it
+// and notes the bytes its cursor passes: what that device played.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +18,8 @@
 
 #include "engine_error.h"
 #include "engine_player.h"
+#include "files.h"
+#include "pcm_compare.h"
 #include "windows_audio_api.h"
 
 namespace enginetest {
@@ -27,7 +32,8 @@ struct Devices {
   std::mutex lock;
   std::vector<int64_t> stopAfterBytes;  // per device made, from 0; -1 never; the last repeats
   std::vector<Clock::time_point> made;
-  std::vector<Clock::time_point> stopped;  // when a device's cursor stopped, if it did
+  std::vector<Clock::time_point> stopped;    // when a device's cursor stopped, if it did
+  std::vector<std::vector<uint8_t>> played;  // per device, the bytes its cursor passed
 };
 Devices devices;
 
@@ -39,6 +45,7 @@ class StandInBuffer final : public IDirectSoundBuffer {
     caps.dwSize = sizeof caps;
     system_->GetCaps(&caps);
     size_ = caps.dwBufferBytes;
+    copy_.assign(size_, 0);
   }
 
   STDMETHOD_(HRESULT, QueryInterface)(REFIID riid, void** out) override {
@@ -60,7 +67,9 @@ class StandInBuffer final : public IDirectSoundBuffer {
       DWORD cursor = 0, writeCursor = 0;
       HRESULT result = system_->GetCurrentPosition(&cursor, &writeCursor);
       if (FAILED(result)) return result;
-      passed_ += (cursor + size_ - cursor_) % size_;
+      DWORD moved = (cursor + size_ - cursor_) % size_;
+      NotePlayed(cursor_, moved);
+      passed_ += moved;
       cursor_ = cursor;
       writeCursor_ = writeCursor;
       if (stopAfter_ >= 0 && passed_ >= stopAfter_) {
@@ -87,7 +96,10 @@ class StandInBuffer final : public IDirectSoundBuffer {
   STDMETHOD(Lock)
   (DWORD offset, DWORD bytes, LPVOID* p1, LPDWORD b1, LPVOID* p2, LPDWORD b2,
    DWORD flags) override {
-    return system_->Lock(offset, bytes, p1, b1, p2, b2, flags);
+    HRESULT result = system_->Lock(offset, bytes, p1, b1, p2, b2, flags);
+    std::lock_guard<std::mutex> lock(mutex_);
+    lockedAt_ = offset;
+    return result;
   }
   STDMETHOD(Play)(DWORD r1, DWORD r2, DWORD flags) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -104,16 +116,35 @@ class StandInBuffer final : public IDirectSoundBuffer {
   STDMETHOD(SetFrequency)(DWORD f) override { return system_->SetFrequency(f); }
   STDMETHOD(Stop)() override { return system_->Stop(); }
   STDMETHOD(Unlock)(LPVOID p1, DWORD b1, LPVOID p2, DWORD b2) override {
+    {
+      // The engine locks from an offset and wraps to the start of the ring.
+      std::lock_guard<std::mutex> lock(mutex_);
+      CopyIn(lockedAt_, p1, b1);
+      CopyIn(0, p2, b2);
+    }
     return system_->Unlock(p1, b1, p2, b2);
   }
   STDMETHOD(Restore)() override { return system_->Restore(); }
 
  private:
+  void CopyIn(DWORD offset, const void* from, DWORD bytes) {
+    if (!from || offset + bytes > size_) return;
+    std::memcpy(copy_.data() + offset, from, bytes);
+  }
+  // The cursor moved `bytes` on from `from`, wrapping at the end of the ring.
+  void NotePlayed(DWORD from, DWORD bytes) {
+    std::lock_guard<std::mutex> all(devices.lock);
+    std::vector<uint8_t>& played = devices.played[device_];
+    for (DWORD i = 0; i < bytes; ++i) played.push_back(copy_[(from + i) % size_]);
+  }
+
   IDirectSoundBuffer* system_;
   const size_t device_;
   const int64_t stopAfter_;
   ULONG references_ = 1;
   DWORD size_ = 1;
+  std::vector<uint8_t> copy_;  // what the ring holds
+  DWORD lockedAt_ = 0;
   std::mutex mutex_;
   DWORD cursor_ = 0, writeCursor_ = 0;
   int64_t passed_ = 0;
@@ -176,6 +207,7 @@ HRESULT WINAPI CreateStandIn(LPCGUID guid, LPDIRECTSOUND8* out, LPUNKNOWN outer)
   const size_t index = devices.made.size();
   devices.made.push_back(Clock::now());
   devices.stopped.emplace_back();
+  devices.played.emplace_back();
   int64_t stopAfter = index < devices.stopAfterBytes.size() ? devices.stopAfterBytes[index]
                                                             : devices.stopAfterBytes.back();
   *out = new StandInSound(made, index, stopAfter);
@@ -190,6 +222,7 @@ void InstallStandIn(std::vector<int64_t> stopAfterBytes) {
   devices.stopAfterBytes = std::move(stopAfterBytes);
   devices.made.clear();
   devices.stopped.clear();
+  devices.played.clear();
   elamp::UseDirectSoundEntries(&standInEntries);
 }
 
@@ -245,6 +278,19 @@ TEST_F(StallingDirectSound, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
     highest = std::max(highest, ms);
   }
   EXPECT_NEAR(player.PositionMs(), 2000, 20);
+
+  // What the two devices played, one after the other, is the track: the new device's cursor
+  // goes on past the music's end through the silence that follows it.
+  WavData reference = ReadWav(Media("tone.ref.wav"));
+  ASSERT_TRUE(reference.valid);
+  std::vector<uint8_t> heard = devices.played[0];
+  heard.insert(heard.end(), devices.played[1].begin(), devices.played[1].end());
+  ASSERT_GE(heard.size(), reference.pcm.size()) << "part of the track left out";
+  EXPECT_TRUE(
+      std::equal(devices.played[0].begin(), devices.played[0].end(), reference.pcm.begin()));
+  EXPECT_LE(LargestSampleDifference(heard, reference.pcm), 4)
+      << "the track, in order: nothing played twice, nothing left out";
+  EXPECT_TRUE(SilentFrom(heard, reference.pcm.size())) << "nothing after the track's end";
 }
 
 TEST_F(StallingDirectSound, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
