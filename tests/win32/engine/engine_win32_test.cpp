@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -134,7 +135,25 @@ INSTANTIATE_TEST_SUITE_P(Files, WithMedia,
 
 // Through waveOut and DirectSound: the modes, pause, a stop that is at once, and a prompt
 // ESDeInitModule.
-class DeviceOutput : public ::testing::TestWithParam<int32_t> {};
+class DeviceOutput : public ::testing::TestWithParam<int32_t> {
+ protected:
+  // ESInitStream does not wait long for the device: the first one a Wine process opens can take
+  // seconds while the system's audio comes up, and the music then starts once it is open. Waits
+  // until the position has passed `ms`.
+  static bool PlaysPast(const EngineApi& e, ESHandle h, int32_t ms) {
+    const auto started = Clock::now();
+    int32_t position = 0;
+    while (MsSince(started) < 30000) {
+      if (e.ESGetPos(h, &position) && position > ms) {
+        std::cout << "[ measured ] past " << ms << " ms of music after " << MsSince(started)
+                  << " ms\n";
+        return true;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+};
 
 TEST_P(DeviceOutput, ModesPauseStopAndDeInit) {
   if (!std::getenv("PINEWINK_NULL_SINK"))
@@ -148,7 +167,7 @@ TEST_P(DeviceOutput, ModesPauseStopAndDeInit) {
   ASSERT_TRUE(e.ESInitStream(h)) << e.ESLastError(h);
   ASSERT_TRUE(e.ESPlay(h));
   EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_PLAYING);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PlaysPast(e, h, 150)) << "no music";
   int32_t ms = 0;
   ASSERT_TRUE(e.ESPause(h));
   std::this_thread::sleep_for(100ms);
@@ -166,7 +185,7 @@ TEST_P(DeviceOutput, ModesPauseStopAndDeInit) {
   EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
   ASSERT_TRUE(e.ESInitStream(h));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PlaysPast(e, h, 150)) << "no music the second time";
   started = Clock::now();
   ASSERT_TRUE(e.ESDeInitModule(h));
   EXPECT_LT(MsSince(started), 100);

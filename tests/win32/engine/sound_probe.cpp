@@ -24,10 +24,19 @@
 using namespace enginetest;
 using Clock = std::chrono::steady_clock;
 
+// The device may still be opening when ESInitStream returns (the first one a Wine process opens
+// can take seconds), so the wait is long; how long the music took to start is told.
 static bool WaitForEnd(const EngineApi& e, ESHandle h) {
-  auto until = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < until) {
+  const auto started = Clock::now();
+  bool moved = false;
+  while (Clock::now() < started + std::chrono::seconds(60)) {
     if ((e.ESGetPlayerMode(h) & 0xff) == ES_MODE_ENDED) return true;
+    int32_t ms = 0;
+    if (!moved && e.ESGetPos(h, &ms) && ms > 0) {
+      moved = true;
+      std::printf("probe: the position moved %.0f ms after ESPlay\n",
+                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return false;
