@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "base/long_path.h"
 #include "wide_text.h"
 #endif
 
@@ -13,18 +14,9 @@ namespace elamp {
 
 #ifdef _WIN32
 
-// A name longer than MAX_PATH opens only in its extended-length form ("\\?\C:\...").
-static std::wstring ForLongPaths(std::wstring name) {
-  if (name.size() < MAX_PATH - 12 || name.rfind(L"\\\\?\\", 0) == 0) return name;
-  for (wchar_t& c : name)
-    if (c == L'/') c = L'\\';
-  if (name.size() >= 3 && name[1] == L':' && name[2] == L'\\') return L"\\\\?\\" + name;
-  if (name.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + name.substr(2);
-  return name;
-}
-
 std::FILE* OpenFileUtf8(const std::string& name, const char* mode) {
-  std::wstring wideName = ForLongPaths(Widen(name));
+  // A name longer than MAX_PATH opens only in its extended-length form ("\\?\C:\...").
+  std::wstring wideName = base::ForLongPaths(Widen(name));
   std::wstring wideMode = Widen(mode);
   if (wideName.empty() || wideMode.empty()) return nullptr;
   return _wfopen(wideName.c_str(), wideMode.c_str());

@@ -2,22 +2,16 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
-
 #include <string>
+
+#include "base/utf8.h"
 
 namespace elamp {
 
-// Empty for an empty or malformed text.
+// Empty for an empty or malformed text: a name that is not exactly what the caller meant must
+// not open another file.  A lone surrogate (a legal NTFS name) comes through as itself.
 inline std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), length);
-  return wide;
+  return base::FromUtf8Exactly(utf8).value_or(std::wstring());
 }
 
 }  // namespace elamp

@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
+#include "base/long_path.h"
+#include "base/utf8.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace esplay {
 namespace {
@@ -21,7 +22,7 @@ std::string SystemMessage(DWORD code) {
                               message.back() == L' ' || message.back() == L'.'))
     message.pop_back();
   if (message.empty()) return "Windows error " + std::to_string(code);
-  return ToUtf8(message);
+  return base::ToUtf8(message);
 }
 
 }  // namespace
@@ -33,10 +34,11 @@ bool StdoutIsTerminal() {
 }
 
 std::optional<std::string> WhyUnreadable(const std::string& file) {
-  // Shared as the engine's own open shares it, so that what the engine could read passes here.
-  HANDLE handle =
-      CreateFileW(ToWide(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Named and shared as the engine's own open names and shares it, so that what the engine could
+  // read passes here.
+  const std::wstring name = base::ForLongPaths(base::FromUtf8Exactly(file).value_or(L""));
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return SystemMessage(GetLastError());
   CloseHandle(handle);
   return std::nullopt;

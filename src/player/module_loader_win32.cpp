@@ -6,32 +6,11 @@
 #include <cctype>
 #include <vector>
 
+#include "base/utf8.h"
 #include "module_loader.h"
 
 namespace elsounds {
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return L"";
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return L"";
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return "";
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return "";
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
 
 bool IsSlash(char c) {
   return c == '\\' || c == '/';
@@ -57,14 +36,15 @@ std::string ProgramFolder() {
     if (length < buffer.size()) {
       const std::wstring exe(buffer.data(), length);
       const size_t slash = exe.find_last_of(L"\\/");
-      return slash == std::wstring::npos ? "" : Narrow(exe.substr(0, slash));
+      return slash == std::wstring::npos ? "" : base::ToUtf8(exe.substr(0, slash));
     }
     buffer.resize(buffer.size() * 2);  // truncated: a long path
   }
 }
 
 std::unique_ptr<LoadedModule> LoadedModule::LoadFullPath(const std::string& fullPath) {
-  std::wstring wide = Widen(fullPath);
+  // A malformed name is refused rather than loaded as some other file's name.
+  std::wstring wide = base::FromUtf8Exactly(fullPath).value_or(std::wstring());
   if (wide.empty()) return nullptr;
   // LoadLibraryExW asks for backslashes; the folder of the module is taken from this path.
   for (wchar_t& c : wide)

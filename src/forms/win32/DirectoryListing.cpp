@@ -1,6 +1,6 @@
 #include "forms/win32/DirectoryListing.h"
 
-#include "forms/win32/LongPath.h"
+#include "base/long_path.h"
 #include "forms/win32/Win32Api.h"
 
 namespace forms::win32 {
@@ -30,7 +30,8 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
 }
 
 bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.empty() ? L"." : ForLongPaths(path).c_str());
+  const DWORD attributes =
+      GetFileAttributesW(path.empty() ? L"." : base::ForLongPaths(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -52,7 +53,7 @@ DirectoryEntry EntryOf(const WIN32_FIND_DATAW& data) {
 
 std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::wstring& folder,
                                                                const std::wstring& mask) {
-  const std::wstring pattern = ForLongPaths(JoinPath(folder, mask.empty() ? L"*" : mask));
+  const std::wstring pattern = base::ForLongPaths(JoinPath(folder, mask.empty() ? L"*" : mask));
   WIN32_FIND_DATAW data{};
   FindHandle find(
       FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));

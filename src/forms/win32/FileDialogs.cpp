@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "forms/win32/Win32Api.h"
+#include "forms/win32/Win32Window.h"
 
 namespace forms::win32 {
 
 namespace {
 
 constexpr DWORD kPathBufferChars = 32768;  // room for the longest path the system allows
-
-HWND HwndOf(WindowPeer* peer) {
-  return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
-}
 
 bool IsExistingFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -24,8 +21,7 @@ bool IsExistingFolder(const std::wstring& path) {
 std::optional<std::wstring> ShellPathOf(const ShellEntries& shell, LPCITEMIDLIST item) {
   if (shell.nameFromIdList) {
     PWSTR name = nullptr;
-    if (FAILED(shell.nameFromIdList(item, SIGDN_FILESYSPATH, &name)) || !name)
-      return std::nullopt;
+    if (FAILED(shell.nameFromIdList(item, SIGDN_FILESYSPATH, &name)) || !name) return std::nullopt;
     std::wstring path(name);
     shell.taskMemFree(name);
     if (path.empty()) return std::nullopt;

@@ -14,14 +14,6 @@
 
 namespace forms::win32 {
 
-namespace {
-
-HWND HwndOf(WindowPeer* peer) {
-  return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
-}
-
-}  // namespace
-
 Win32Backend::Win32Backend() {
   helper_ = std::make_unique<HelperWindow>();
 }

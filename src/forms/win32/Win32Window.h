@@ -58,11 +58,16 @@ class Win32Window : public WindowPeer {
   WindowParams params_;
   WindowListener& listener_;
   HWND hwnd_ = nullptr;
-  bool detached_ = false;  // set while being destroyed: no more events to the listener
+  bool detached_ = false;            // set while being destroyed: no more events to the listener
   PointerReturnWatch pointerWatch_;  // from the pointer leaving until it is back
   // Cleared by the destructor, so that a nested loop running on this window's behalf (the drag)
   // can tell that its window went away under it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The window of a form's peer (every peer of this backend is a Win32Window); none for none.
+inline HWND HwndOf(WindowPeer* peer) {
+  return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
+}
 
 }  // namespace forms::win32
