@@ -77,19 +77,22 @@ void TForm1::LoadLayout() {
 
   PopupMenu1 = Create<TPopupMenu>();
   PopupMenu1->SetName(L"PopupMenu1");
-  About1 = AddItem(this, PopupMenu1, L"About1", L"About", 112, false, &TForm1::About1Click);
+  About1 = AddItem(this, PopupMenu1, L"About1", L"About", ShortCut(vkF1, {}), false,
+                   &TForm1::About1Click);
   N3 = AddItem(this, PopupMenu1, L"N3", L"-", 0, false, nullptr);
-  OpenFile1 =
-      AddItem(this, PopupMenu1, L"OpenFile1", L"Play File", 116, false, &TForm1::OpenFile1Click);
-  MusicBox1 =
-      AddItem(this, PopupMenu1, L"MusicBox1", L"MusicBox", 117, false, &TForm1::MusicBox1Click);
-  Stop1 = AddItem(this, PopupMenu1, L"Stop1", L"Stop Music", 119, false, &TForm1::Stop1Click);
+  OpenFile1 = AddItem(this, PopupMenu1, L"OpenFile1", L"Play File", ShortCut(vkF5, {}), false,
+                      &TForm1::OpenFile1Click);
+  MusicBox1 = AddItem(this, PopupMenu1, L"MusicBox1", L"MusicBox", ShortCut(vkF6, {}), false,
+                      &TForm1::MusicBox1Click);
+  Stop1 = AddItem(this, PopupMenu1, L"Stop1", L"Stop Music", ShortCut(vkF8, {}), false,
+                  &TForm1::Stop1Click);
   N2 = AddItem(this, PopupMenu1, L"N2", L"-", 0, false, nullptr);
   Animation1 =
       AddItem(this, PopupMenu1, L"Animation1", L"Animation", 0, true, &TForm1::Animation1Click);
   TopMost1 = AddItem(this, PopupMenu1, L"TopMost1", L"TopMost", 0, true, &TForm1::TopMost1Click);
   N1 = AddItem(this, PopupMenu1, L"N1", L"-", 0, false, nullptr);
-  Exit1 = AddItem(this, PopupMenu1, L"Exit1", L"Exit", 16499, false, &TForm1::Exit1Click);
+  Exit1 = AddItem(this, PopupMenu1, L"Exit1", L"Exit", ShortCut(vkF4, {.Ctrl = true}), false,
+                  &TForm1::Exit1Click);
   fcImageForm1->SetPopupMenu(PopupMenu1);
 
   Timer = Create<TTimer>();  // interval and enabled state left at the defaults

@@ -10,18 +10,13 @@ using elsounds::TElPlayerMan;
 using forms::FromUtf8;
 using forms::TObject;
 
-namespace {
-constexpr uint8_t kModeNothingOpen = 0;
-constexpr uint8_t kModePlayedToEnd = 3;
-}  // namespace
-
 // The last steps of FormCreate.  A failure ends FormCreate here, with the window steps done.
 void TForm1::SetUpPlayer() {
   PlayerMan = std::make_unique<TElPlayerMan>();
   Player = PlayerMan->AddPlayer();
   Player->SetPathToDLL("elamp.esp");
   Player->InitModule();
-  Player->SetPriority(elsounds::PriorityLevels[6]);
+  Player->SetPriority(elsounds::kPriorityTimeCritical);
 }
 
 // After the release no handler may reach the player: a close request can arrive while a dialog
@@ -51,7 +46,7 @@ void TForm1::OpenFile1Click(TObject*) {
   if (!OpenDlg->Execute()) return;
   if (!Player) return;  // the window was closed while the dialog was up
   Timer2->SetEnabled(false);
-  if (Player->GetPlayerMode() != kModeNothingOpen) {
+  if (Player->GetPlayerMode() != ES_MODE_CLOSED) {
     Timer->SetEnabled(false);
     Player->Close();
   }
@@ -63,7 +58,7 @@ void TForm1::OpenFile1Click(TObject*) {
 // lock the user out); a restart that fails is reported once and ends the repeat.
 void TForm1::TimerTimer(TObject*) {
   if (!Player || !Player->Initialized()) return;
-  if (Player->GetPlayerMode() != kModePlayedToEnd) return;
+  if (Player->GetPlayerMode() != ES_MODE_ENDED) return;
   try {
     Player->InitStream();
     Player->Play();

@@ -11,11 +11,6 @@ int32_t TrackIndex = 0;
 int32_t TrackCount = 0;
 int32_t FailedInARow = 0;
 
-namespace {
-constexpr uint8_t kModeNothingOpen = 0;
-constexpr uint8_t kModePlayedToEnd = 3;
-}  // namespace
-
 // Starts entry TrackIndex and moves past it.  An entry that cannot be started is reported once
 // and skipped: the next tick starts the one after it without waiting for an end that a file
 // which never opened will not reach; once every entry has failed in a row the playlist stops.
@@ -44,7 +39,7 @@ void TForm1::MusicBox1Click(TObject*) {
   FileListBox1->SetDirectory(directorydialog1->BrowseReturnPath());
   TrackCount = FileListBox1->Count();
   FailedInARow = 0;
-  if (Player->GetPlayerMode() != kModeNothingOpen) Player->Close();
+  if (Player->GetPlayerMode() != ES_MODE_CLOSED) Player->Close();
   if (TrackCount == 0) return;
   Timer2->SetEnabled(true);
   StartPlaylistEntry();
@@ -59,7 +54,7 @@ void TForm1::Timer2Timer(TObject*) {
   if (!Player || !Player->Initialized()) return;
   const bool retrying = FailedInARow > 0;
   const uint8_t mode = Player->GetPlayerMode();
-  if (!retrying && mode != kModePlayedToEnd) return;  // the current entry still plays
-  if (mode != kModeNothingOpen) Player->Close();
+  if (!retrying && mode != ES_MODE_ENDED) return;  // the current entry still plays
+  if (mode != ES_MODE_CLOSED) Player->Close();
   StartPlaylistEntry();
 }

@@ -27,8 +27,6 @@ using elsounds::TElPlayer;
 using elsounds::TElSException;
 using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
-constexpr uint8_t kModeClosed = 0, kModeEnded = 3, kModePlaying = 4, kModePaused = 5;
-constexpr uint8_t kErrorWrongMode = 2;  // the call does not fit the player mode
 constexpr auto kStatusEvery = std::chrono::milliseconds(250);
 
 // How playing a file came to an end: played out, or a key that leaves it.
@@ -79,10 +77,10 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
-    if (mode == kModeEnded) break;
-    if (mode != kModePlaying && mode != kModePaused) {
+    if (mode == ES_MODE_ENDED) break;
+    if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) {
       // The engine stops a track on its own only when the sound device fails.
-      throw TElSException(6);
+      throw TElSException(ES_ERR_OUTPUT);
     }
     auto now = std::chrono::steady_clock::now();
     if (showProgress && now - lastShown >= std::chrono::milliseconds(250)) {
@@ -99,7 +97,7 @@ esplay::PlayState StateOf(TElPlayer& player, uint8_t mode, int32_t durationMs) {
   esplay::PlayState state;
   state.positionMs = player.GetPosition();
   state.lengthMs = durationMs;
-  state.paused = mode == kModePaused;
+  state.paused = mode == ES_MODE_PAUSED;
   if (player.CanSetVolume()) state.volumePercent = esplay::VolumePercent(player.GetVolume());
   return state;
 }
@@ -110,7 +108,7 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
   using esplay::KeyAction;
   switch (action) {
     case KeyAction::kTogglePause:
-      if (player.GetPlayerMode() == kModePaused)
+      if (player.GetPlayerMode() == ES_MODE_PAUSED)
         player.Resume();
       else
         player.Pause();
@@ -155,8 +153,8 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
   auto nextStatus = std::chrono::steady_clock::now();
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
-    if (mode == kModeEnded) break;
-    if (mode != kModePlaying && mode != kModePaused) throw TElSException(6);
+    if (mode == ES_MODE_ENDED) break;
+    if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) throw TElSException(ES_ERR_OUTPUT);
     auto now = std::chrono::steady_clock::now();
     if (now >= nextStatus) {
       keyboard.Status(StateOf(player, mode, durationMs));
@@ -170,7 +168,7 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
           return *end;
       } catch (const TElSException& e) {
         // The track ended between the look at its mode and the key: nothing to pause or seek.
-        if (e.ErrorCode() != kErrorWrongMode) throw;
+        if (e.ErrorCode() != ES_ERR_MODE) throw;
       }
       nextStatus = std::chrono::steady_clock::now();  // the key's effect shows at once
     }
@@ -183,7 +181,7 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
 // keyboard, a key may leave the file before that.
 TrackEnd PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showProgress,
                   Keyboard* keyboard) {
-  if (player.GetPlayerMode() != kModeClosed) player.Close();
+  if (player.GetPlayerMode() != ES_MODE_CLOSED) player.Close();
   player.SetInputName(file);
   player.Open();
   const int32_t duration = LengthOrUnknown(player);

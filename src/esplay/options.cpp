@@ -11,8 +11,14 @@ namespace {
 // The level names a user is likely to type, besides the numbers themselves.
 std::optional<int32_t> ParsePriority(const std::string& text) {
   static const std::map<std::string, int32_t> names = {
-      {"idle", -15}, {"lowest", -2}, {"below", -1},    {"normal", 0},
-      {"above", 1},  {"highest", 2}, {"critical", 15}, {"time-critical", 15}};
+      {"idle", elsounds::kPriorityIdle},
+      {"lowest", elsounds::kPriorityLowest},
+      {"below", elsounds::kPriorityBelowNormal},
+      {"normal", elsounds::kPriorityNormal},
+      {"above", elsounds::kPriorityAboveNormal},
+      {"highest", elsounds::kPriorityHighest},
+      {"critical", elsounds::kPriorityTimeCritical},
+      {"time-critical", elsounds::kPriorityTimeCritical}};
   if (auto it = names.find(text); it != names.end()) return it->second;
   char* end = nullptr;
   long value = std::strtol(text.c_str(), &end, 10);

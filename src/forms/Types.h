@@ -33,7 +33,9 @@ constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
 }
 constexpr TColor kSystemColorFlag = 0x80000000u;
-constexpr TColor SystemColor(int index) { return kSystemColorFlag | static_cast<TColor>(index); }
+constexpr TColor SystemColor(int index) {
+  return kSystemColorFlag | static_cast<TColor>(index);
+}
 // The system colour indexes we use (the COLOR_* values of GetSysColor).
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clWindowText = SystemColor(8);
@@ -73,5 +75,9 @@ constexpr TShortCut scAlt = 0x8000;
 // Virtual-key codes the layer names (identical to Win32's VK_*).
 constexpr int vkEscape = 0x1B;
 constexpr int vkF1 = 0x70;
+constexpr int vkF4 = 0x73;
+constexpr int vkF5 = 0x74;
+constexpr int vkF6 = 0x75;
+constexpr int vkF8 = 0x77;
 
 }  // namespace forms

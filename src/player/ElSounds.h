@@ -19,9 +19,17 @@ namespace elsounds {
 enum TElSInputMode : int32_t { imFile = 0, imCallback = 1 };
 enum TElSOutputMode : int32_t { omMMSystem = 0, omFile = 1, omDirectSound = 2, omCallback = 3 };
 
-// Windows thread-priority levels: idle, lowest, below normal, normal, above normal, highest,
-// time critical.
-inline constexpr int32_t PriorityLevels[7] = {-15, -2, -1, 0, 1, 2, 15};
+// Windows thread-priority levels (THREAD_PRIORITY_*), by name and as the table of all seven.
+inline constexpr int32_t kPriorityIdle = -15;
+inline constexpr int32_t kPriorityLowest = -2;
+inline constexpr int32_t kPriorityBelowNormal = -1;
+inline constexpr int32_t kPriorityNormal = 0;
+inline constexpr int32_t kPriorityAboveNormal = 1;
+inline constexpr int32_t kPriorityHighest = 2;
+inline constexpr int32_t kPriorityTimeCritical = 15;
+inline constexpr int32_t PriorityLevels[7] = {
+    kPriorityIdle,        kPriorityLowest,  kPriorityBelowNormal, kPriorityNormal,
+    kPriorityAboveNormal, kPriorityHighest, kPriorityTimeCritical};
 
 // The message of an error code; codes without a text of their own name their number.
 std::string ErrorMessage(int code);
