@@ -1,4 +1,4 @@
-// The About window's layout and its two handlers.
+// The About window's layout, its two handlers and its showing.
 #include "app/Unit2.h"
 
 #include "app/StoredPicture.h"
@@ -109,16 +109,22 @@ void TForm2::LoadLayout() {
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
 }
 
+void TForm2::ShowKeptOnTop() {
+  Show();
+  Timer1->SetEnabled(true);
+  Application->HideTaskbarButton();
+}
+
 // "close".
 void TForm2::BitBtn1Click(TObject*) {
   Timer1->SetEnabled(false);
   Hide();
-  Form1->AHMTopMost1->SetActive(true);
+  Form1->PutBackOnTop();
   Application->HideTaskbarButton();
 }
 
 // Every 500 ms while shown: the ornament back on top, then this window above it.
 void TForm2::Timer1Timer(TObject*) {
-  Form1->AHMTopMost1->SetActive(true);
+  Form1->PutBackOnTop();
   AHMTopMost1->SetActive(true);
 }

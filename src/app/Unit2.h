@@ -38,6 +38,9 @@ class TForm2 : public forms::TForm {
   void BitBtn1Click(forms::TObject* Sender);
   void Timer1Timer(forms::TObject* Sender);
 
+  // "About": shows the window and starts Timer1, which keeps both windows on top until "close".
+  void ShowKeptOnTop();
+
  private:
   void LoadLayout();
 };

@@ -72,10 +72,14 @@ class TForm1 : public forms::TForm {
   void Timer2Timer(forms::TObject* Sender);
   void About1Click(forms::TObject* Sender);
 
+  // Puts the window back into the top-most band whatever "TopMost" says: the About window's
+  // keeper calls it while that window is up, and once more as it closes.
+  void PutBackOnTop();
+
  private:
   void LoadLayout();
-  void SetUpPlayer();      // the player steps of FormCreate
-  void ReleasePlayer();    // FormClose's release
+  void SetUpPlayer();                             // the player steps of FormCreate
+  void ReleasePlayer();                           // FormClose's release
   void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play
   void StartPlaylistEntry();  // starts entry TrackIndex of the folder list and moves past it
 };

@@ -1,9 +1,9 @@
-// The ornament: FormCreate, the twinkle, the "TopMost", "Animation" and "Exit" commands and the
-// close request.
+// The ornament: FormCreate, the twinkle, the "TopMost", "Animation" and "Exit" commands, the
+// putting back on top that the About window asks for, and the close request.
 #include <string>
 
-#include "app/main.h"
 #include "app/WorkAreaFit.h"
+#include "app/main.h"
 #include "forms/Application.h"
 #include "forms/Menus.h"
 #include "forms/Timer.h"
@@ -53,6 +53,10 @@ void TForm1::TopMost1Click(TObject*) {
     TopMost1->SetChecked(true);
     AHMTopMost1->SetActive(true);
   }
+}
+
+void TForm1::PutBackOnTop() {
+  AHMTopMost1->SetActive(true);
 }
 
 // Checked before the timer is asked: if the system has no timer left, the error is reported and
