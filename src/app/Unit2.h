@@ -32,7 +32,7 @@ class TForm2 : public forms::TForm {
   forms::TStatusBar* StatusBar1;
   forms::TBitBtn* BitBtn1;
   widgets::TAHMTopMost* AHMTopMost1;
-  forms::TTimer* Timer1;
+  forms::TTimer* Timer1;  // keeper: both windows back on top every 500 ms while shown
 
   // Handlers, bound by the layout.
   void BitBtn1Click(forms::TObject* Sender);

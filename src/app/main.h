@@ -35,7 +35,7 @@ class TForm1 : public forms::TForm {
   // Components, in layout order.
   widgets::TfcImageForm* fcImageForm1;
   forms::TFileListBox* FileListBox1;
-  forms::TTimer* Timer1;
+  forms::TTimer* Timer1;  // twinkle: the next animation frame every 500 ms
   forms::TPopupMenu* PopupMenu1;
   forms::TMenuItem* About1;
   forms::TMenuItem* N3;
@@ -47,12 +47,12 @@ class TForm1 : public forms::TForm {
   forms::TMenuItem* TopMost1;
   forms::TMenuItem* N1;
   forms::TMenuItem* Exit1;
-  forms::TTimer* Timer;
+  forms::TTimer* Timer;  // repeat check: once a second, plays the single file again once it ended
   forms::TOpenDialog* OpenDlg;
   widgets::TAHMTopMost* AHMTopMost1;
   widgets::TLMDShapeHint* LMDShapeHint1;
   widgets::TAHMFolderBrowser* directorydialog1;
-  forms::TTimer* Timer2;
+  forms::TTimer* Timer2;  // playlist: starts the next folder entry once the current one ended
 
   // The player, from FormCreate until the window closes.
   std::unique_ptr<elsounds::TElPlayerMan> PlayerMan;
