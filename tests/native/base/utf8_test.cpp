@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -99,12 +100,10 @@ TEST_P(Utf8Refused, IsReplacedForDisplayAndRefusedExactly) {
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Refused, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::to_string(info.index); });
 
+#if WCHAR_MAX > 0xFFFF  // only a 32-bit wchar_t holds such a unit
 TEST(Utf8, AWideUnitBeyondUnicodeIsWrittenAsTheReplacementCharacter) {
-  if constexpr (sizeof(wchar_t) == 4) {
-    EXPECT_EQ(base::ToUtf8(Units({'x', 0x110000})), "x\xef\xbf\xbd");
-  } else {
-    GTEST_SKIP() << "a 16-bit wchar_t holds no such unit";
-  }
+  EXPECT_EQ(base::ToUtf8(Units({'x', 0x110000})), "x\xef\xbf\xbd");
 }
+#endif
 
 }  // namespace
