@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/win32_owners.h"
+#include "device_choice.h"
 #include "engine_error.h"
 #include "output.h"
 #include "stall_watch.h"
-#include "wide_text.h"
 #include "windows_audio_api.h"
 
 namespace elamp {
@@ -28,24 +29,15 @@ BOOL CALLBACK AddDevice(LPGUID guid, LPCWSTR description, LPCWSTR, LPVOID contex
   return TRUE;
 }
 
-// Like waveOut: a device name wins; else 0 is the default and n >= 1 the n-th device.
+// False for the system's default; a listed device is its GUID.
 bool ChooseDevice(const OutputSettings& settings, GUID* chosen) {
-  if (settings.device.empty() && settings.deviceNumber <= 0) return false;
   DeviceList list;
-  DirectSoundLibrary().enumerate(AddDevice, &list);
-  if (!settings.device.empty()) {
-    std::wstring wanted = Widen(settings.device);
-    for (size_t i = 0; i < list.names.size(); ++i) {
-      if (_wcsicmp(list.names[i].c_str(), wanted.c_str()) == 0) {
-        *chosen = list.guids[i];
-        return true;
-      }
-    }
-    throw EngineError(ES_ERR_OUTPUT);
-  }
-  size_t index = static_cast<size_t>(settings.deviceNumber - 1);
-  if (index >= list.guids.size()) throw EngineError(ES_ERR_OUTPUT);
-  *chosen = list.guids[index];
+  const std::optional<size_t> listed = ChooseListedDevice(settings, [&list] {
+    DirectSoundLibrary().enumerate(AddDevice, &list);
+    return list.names;
+  });
+  if (!listed) return false;
+  *chosen = list.guids[*listed];
   return true;
 }
 
@@ -58,6 +50,22 @@ std::mutex& DeviceLifeLock() {
   return lock;
 }
 
+// The device and its buffer, given up in turn with the other outputs' (see DeviceLifeLock), the
+// buffer first, also when a constructor fails halfway.
+struct DeviceObjects {
+  DeviceObjects() = default;
+  ~DeviceObjects() {
+    std::lock_guard<std::mutex> lock(DeviceLifeLock());
+    buffer.Reset();
+    sound.Reset();
+  }
+  DeviceObjects(const DeviceObjects&) = delete;
+  DeviceObjects& operator=(const DeviceObjects&) = delete;
+
+  base::ComPtr<IDirectSound8> sound;
+  base::ComPtr<IDirectSoundBuffer> buffer;
+};
+
 // DirectSound with one looping secondary buffer (ESSetBuffers: its size is count x bytes). The
 // thread writes ahead of the play cursor; counting the bytes the cursor has passed tells how
 // much was heard. At the end, silence follows the music until the cursor has passed its last
@@ -68,15 +76,14 @@ class DirectSoundOutput final : public Output {
       : frameBytes_(static_cast<DWORD>(format.FrameBytes())),
         bytesPerSecond_(static_cast<DWORD>(format.rate) * frameBytes_) {
     std::lock_guard<std::mutex> lock(DeviceLifeLock());
-    GUID device{};
-    bool named = ChooseDevice(settings, &device);
-    if (FAILED(DirectSoundLibrary().create(named ? &device : nullptr, &sound_, nullptr)))
+    GUID chosen{};
+    const bool listed = ChooseDevice(settings, &chosen);
+    if (FAILED(DirectSoundLibrary().create(listed ? &chosen : nullptr, device_.sound.Receive(),
+                                           nullptr)))
       throw EngineError(ES_ERR_OUTPUT);
     // Secondary buffers need no window of their own; the desktop stands in for the owner.
-    if (FAILED(sound_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL))) {
-      sound_->Release();
+    if (FAILED(device_.sound->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL)))
       throw EngineError(ES_ERR_OUTPUT);
-    }
     WAVEFORMATEX wfx{};
     wfx.wFormatTag = WAVE_FORMAT_PCM;
     wfx.nChannels = static_cast<WORD>(format.channels);
@@ -92,19 +99,12 @@ class DirectSoundOutput final : public Output {
     desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS;
     desc.dwBufferBytes = size_;
     desc.lpwfxFormat = &wfx;
-    if (FAILED(sound_->CreateSoundBuffer(&desc, &buffer_, nullptr))) {
-      sound_->Release();
+    if (FAILED(device_.sound->CreateSoundBuffer(&desc, device_.buffer.Receive(), nullptr)))
       throw EngineError(ES_ERR_OUTPUT);
-    }
     Silence(0, size_);
   }
 
-  ~DirectSoundOutput() override {
-    buffer_->Stop();
-    std::lock_guard<std::mutex> lock(DeviceLifeLock());
-    buffer_->Release();
-    sound_->Release();
-  }
+  ~DirectSoundOutput() override { device_.buffer->Stop(); }
   DirectSoundOutput(const DirectSoundOutput&) = delete;
   DirectSoundOutput& operator=(const DirectSoundOutput&) = delete;
 
@@ -142,14 +142,14 @@ class DirectSoundOutput final : public Output {
       if (DWORD room = Room()) Put(nullptr, room);  // silence after the music
       Sleep(5);
     }
-    buffer_->Stop();
+    device_.buffer->Stop();
     playing_ = false;
     return true;
   }
 
   void Discard() override {
-    buffer_->Stop();
-    buffer_->SetCurrentPosition(0);
+    device_.buffer->Stop();
+    device_.buffer->SetCurrentPosition(0);
     Silence(0, size_);
     writeOffset_ = lastCursor_ = 0;
     writtenBytes_ = audioBytes_ = playedBytes_ = 0;
@@ -158,12 +158,12 @@ class DirectSoundOutput final : public Output {
   }
 
   bool Pause() override {
-    buffer_->Stop();  // keeps the cursor where it is
+    device_.buffer->Stop();  // keeps the cursor where it is
     return true;
   }
 
   void Resume() override {
-    if (playing_) buffer_->Play(0, 0, DSBPLAY_LOOPING);
+    if (playing_) device_.buffer->Play(0, 0, DSBPLAY_LOOPING);
     stall_.Restart();
   }
 
@@ -190,7 +190,7 @@ class DirectSoundOutput final : public Output {
 
   void UpdatePlayed() {
     DWORD cursor = 0, writeCursor = 0;
-    if (FAILED(buffer_->GetCurrentPosition(&cursor, &writeCursor)))
+    if (FAILED(device_.buffer->GetCurrentPosition(&cursor, &writeCursor)))
       throw EngineError(ES_ERR_OUTPUT);
     playedBytes_ += (cursor + size_ - lastCursor_) % size_;
     lastCursor_ = cursor;
@@ -206,10 +206,11 @@ class DirectSoundOutput final : public Output {
     void *first = nullptr, *second = nullptr;
     DWORD firstBytes = 0, secondBytes = 0;
     HRESULT result =
-        buffer_->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
+        device_.buffer->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
     if (result == DSERR_BUFFERLOST) {
-      buffer_->Restore();
-      result = buffer_->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
+      device_.buffer->Restore();
+      result =
+          device_.buffer->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
     }
     if (FAILED(result)) throw EngineError(ES_ERR_OUTPUT);
     if (pcm) {
@@ -219,7 +220,7 @@ class DirectSoundOutput final : public Output {
       std::memset(first, 0, firstBytes);
       if (second) std::memset(second, 0, secondBytes);
     }
-    buffer_->Unlock(first, firstBytes, second, secondBytes);
+    device_.buffer->Unlock(first, firstBytes, second, secondBytes);
     writeOffset_ = (writeOffset_ + bytes) % size_;
     writtenBytes_ += bytes;
   }
@@ -227,16 +228,17 @@ class DirectSoundOutput final : public Output {
   void Silence(DWORD offset, DWORD bytes) {
     void *first = nullptr, *second = nullptr;
     DWORD firstBytes = 0, secondBytes = 0;
-    if (SUCCEEDED(buffer_->Lock(offset, bytes, &first, &firstBytes, &second, &secondBytes, 0))) {
+    if (SUCCEEDED(
+            device_.buffer->Lock(offset, bytes, &first, &firstBytes, &second, &secondBytes, 0))) {
       std::memset(first, 0, firstBytes);
       if (second) std::memset(second, 0, secondBytes);
-      buffer_->Unlock(first, firstBytes, second, secondBytes);
+      device_.buffer->Unlock(first, firstBytes, second, secondBytes);
     }
   }
 
   void StartIfStopped() {
     if (playing_) return;
-    if (FAILED(buffer_->Play(0, 0, DSBPLAY_LOOPING))) throw EngineError(ES_ERR_OUTPUT);
+    if (FAILED(device_.buffer->Play(0, 0, DSBPLAY_LOOPING))) throw EngineError(ES_ERR_OUTPUT);
     playing_ = true;
   }
 
@@ -244,8 +246,7 @@ class DirectSoundOutput final : public Output {
 
   const DWORD frameBytes_;
   const DWORD bytesPerSecond_;
-  IDirectSound8* sound_ = nullptr;
-  IDirectSoundBuffer* buffer_ = nullptr;
+  DeviceObjects device_;
   DWORD size_ = 0;
   DWORD writeOffset_ = 0;     // where the next byte goes in the ring
   DWORD lastCursor_ = 0;      // the play cursor when last looked at

@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/win32_owners.h"
+#include "device_choice.h"
 #include "engine_error.h"
 #include "output.h"
 #include "stall_watch.h"
-#include "wide_text.h"
 #include "windows_audio_api.h"
 
 namespace elamp {
@@ -14,22 +15,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Device 0 is the system's choice (the wave mapper), n >= 1 the n-th waveOut device; a device
-// name, when given, wins over the number.
+// The system's default is the wave mapper; a listed device is its id.
 UINT ChooseDevice(const WaveOutApi& waveOut, const OutputSettings& settings) {
-  if (!settings.device.empty()) {
-    std::wstring wanted = Widen(settings.device);
-    UINT count = waveOut.getNumDevs();
-    for (UINT id = 0; id < count; ++id) {
+  const std::optional<size_t> listed = ChooseListedDevice(settings, [&waveOut] {
+    std::vector<std::wstring> names(waveOut.getNumDevs());
+    for (UINT id = 0; id < names.size(); ++id) {
       WAVEOUTCAPSW caps{};
-      if (waveOut.getDevCaps(id, &caps, sizeof caps) == MMSYSERR_NOERROR &&
-          _wcsicmp(caps.szPname, wanted.c_str()) == 0)
-        return id;
+      if (waveOut.getDevCaps(id, &caps, sizeof caps) == MMSYSERR_NOERROR) names[id] = caps.szPname;
     }
-    throw EngineError(ES_ERR_OUTPUT);
-  }
-  if (settings.deviceNumber <= 0) return WAVE_MAPPER;
-  return static_cast<UINT>(settings.deviceNumber - 1);
+    return names;
+  });
+  return listed ? static_cast<UINT>(*listed) : WAVE_MAPPER;
 }
 
 // waveOut with a ring of prepared blocks (ESSetBuffers: their count and size). The device signals
@@ -38,7 +34,7 @@ class WaveOutOutput final : public Output {
  public:
   WaveOutOutput(const OutputSettings& settings, const PcmFormat& format)
       : waveOut_(WaveOutLibrary()), format_(format) {
-    event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    event_ = base::UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     if (!event_) throw EngineError(ES_ERR_RESOURCES);
     WAVEFORMATEX wfx{};
     wfx.wFormatTag = WAVE_FORMAT_PCM;
@@ -47,18 +43,10 @@ class WaveOutOutput final : public Output {
     wfx.wBitsPerSample = static_cast<WORD>(format.bitsPerSample);
     wfx.nBlockAlign = static_cast<WORD>(format.FrameBytes());
     wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
-    UINT device = 0;
-    try {
-      device = ChooseDevice(waveOut_, settings);
-    } catch (...) {
-      CloseHandle(event_);
-      throw;
-    }
-    if (waveOut_.open(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_), 0,
-                      CALLBACK_EVENT) != MMSYSERR_NOERROR) {
-      CloseHandle(event_);
+    const UINT device = ChooseDevice(waveOut_, settings);
+    if (waveOut_.open(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_.Get()), 0,
+                      CALLBACK_EVENT) != MMSYSERR_NOERROR)
       throw EngineError(ES_ERR_OUTPUT);
-    }
     size_t blockBytes = static_cast<size_t>(settings.bufferBytes);
     blockBytes -= blockBytes % static_cast<size_t>(format.FrameBytes());
     blocks_.resize(static_cast<size_t>(settings.bufferCount));
@@ -113,7 +101,7 @@ class WaveOutOutput final : public Output {
         lastPlayedInDrain_ = played;
         sinceInDrain_ = Clock::now();
       }
-      WaitForSingleObject(event_, 10);
+      WaitForSingleObject(event_.Get(), 10);
     }
     return true;
   }
@@ -159,7 +147,7 @@ class WaveOutOutput final : public Output {
         throw OutputStalled(FramesNotDone() -
                             static_cast<int64_t>(takenByThisWrite) / format_.FrameBytes());
       }
-      WaitForSingleObject(event_, 20);
+      WaitForSingleObject(event_.Get(), 20);
       waited = true;
     }
     if (waited) stall_.Moved();
@@ -202,12 +190,11 @@ class WaveOutOutput final : public Output {
       if (block.header.dwFlags & WHDR_PREPARED)
         waveOut_.unprepareHeader(wave_, &block.header, sizeof block.header);
     waveOut_.close(wave_);
-    CloseHandle(event_);
   }
 
   const WaveOutApi& waveOut_;
   PcmFormat format_;
-  HANDLE event_ = nullptr;
+  base::UniqueHandle event_;  // the device signals it as it finishes a block
   HWAVEOUT wave_ = nullptr;
   std::vector<Block> blocks_;
   size_t current_ = 0;
