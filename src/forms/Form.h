@@ -19,7 +19,7 @@ class TApplication;
 
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
-enum class TCloseAction { caNone, caHide, caFree };
+enum class TCloseAction { caNone, caHide };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
 class TForm : public TComponent, private WindowListener {

@@ -20,7 +20,8 @@ class TAHMFolderBrowser : public forms::TComponent {
   const std::wstring& BrowseCaption() const { return caption_; }
   void SetFileSystemDirsOnly(bool on) { fileSystemOnly_ = on; }  // bifFileSystemDirsOnly
   void SetStatusText(bool on) { statusText_ = on; }              // bifStatusText
-  void SetBrowsePathLabel(bool on) { pathLabel_ = on; }
+  // Kept for the layout, not drawn: the dialog shows no path label (the layout asks for none).
+  void SetBrowsePathLabel(bool) {}
   // The folder selected when the dialog opens; after a confirmed choice, the chosen folder.
   void SetBrowseReturnPath(const std::wstring& path) { returnPath_ = path; }
   const std::wstring& BrowseReturnPath() const { return returnPath_; }
@@ -32,7 +33,6 @@ class TAHMFolderBrowser : public forms::TComponent {
   std::wstring caption_;
   bool fileSystemOnly_ = true;
   bool statusText_ = true;
-  bool pathLabel_ = true;
   std::wstring returnPath_;
 };
 

@@ -4,10 +4,12 @@
 // form cancels it (a key, a button, the pointer leaving).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "forms/Application.h"
+#include "forms/Backend.h"
 #include "forms/Component.h"
 #include "forms/Types.h"
 #include "widgets/HintGeometry.h"
@@ -17,14 +19,17 @@ namespace widgets {
 enum class THintStyle { hsRectangle, hsRoundRect, hsNoseRoundRect };
 enum class THintShadowStyle { hssNone, hssSolid };
 
-class TLMDShapeHint : public forms::TComponent, public forms::HintPresenter {
+class TLMDShapeHint : public forms::TComponent,
+                      public forms::HintPresenter,
+                      private forms::WindowListener {
  public:
   explicit TLMDShapeHint(forms::TComponent* owner);
   ~TLMDShapeHint() override;
 
   void SetStyle(THintStyle style) { style_ = style; }
   void SetPosition(THintPosition position) { position_ = position; }
-  void SetShadowStyle(THintShadowStyle style) { shadow_ = style; }
+  // Kept for the layout, not drawn: the bubble has no shadow (the layout asks for none).
+  void SetShadowStyle(THintShadowStyle) {}
   void SetBorderColor(forms::TColor color) { borderColor_ = color; }
   void SetColor(forms::TColor color) { color_ = color; }
   void SetFont(const forms::TFont& font) { font_ = font; }
@@ -45,18 +50,39 @@ class TLMDShapeHint : public forms::TComponent, public forms::HintPresenter {
   forms::WindowPeer* BubbleWindow() const;
 
  private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
+  enum class State { Idle, Resting, Showing, Expired };
+
+  forms::Backend& Platform() const { return forms::Application->Platform(); }
+  void StopTimer(forms::TimerId& id);
+  void StopTimers();
+  void RestartTimer(forms::TimerId& id, unsigned ms, std::function<void()> onTick);
+  void RestEnded();
+  void HideEnded();
+  void Hide();
+  int MaxTextWidth() const;
+  std::wstring WrappedLines() const;
+  void Layout(const std::wstring& lines);
+  void MakeBubbleWindow();
+
+  // WindowListener
+  void OnPaint(forms::Canvas& canvas) override;
+
   THintStyle style_ = THintStyle::hsNoseRoundRect;
   THintPosition position_ = THintPosition::hpAboveRight;
-  THintShadowStyle shadow_ = THintShadowStyle::hssSolid;
   forms::TColor borderColor_ = forms::clBlack;
   forms::TColor color_ = forms::clInfoBk;
   forms::TFont font_{L"MS Sans Serif", -11, forms::clInfoText};
   int maxWidth_ = -4;
   unsigned hintPause_ = 500;
   unsigned hintHidePause_ = 2500;
-  friend class Impl;
+
+  std::unique_ptr<forms::WindowPeer> window_;
+  forms::TControl* control_ = nullptr;
+  State state_ = State::Idle;
+  forms::Point pointer_;
+  forms::TimerId restTimer_ = 0, hideTimer_ = 0;
+  std::wstring text_, lines_;
+  BubbleShape shape_;
 };
 
 }  // namespace widgets

@@ -40,7 +40,7 @@ void SimBackend::Forget(SimWindow* w) {
 TimerId SimBackend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
   if (timerLimit_ > 0 && static_cast<int>(timers_.size()) >= timerLimit_) return 0;
   const TimerId id = nextTimer_++;
-  timers_[id] = Timer{id, intervalMs, now_ + intervalMs, std::move(onTick)};
+  timers_[id] = Timer{intervalMs, now_ + intervalMs, std::move(onTick)};
   return id;
 }
 
@@ -65,10 +65,8 @@ void SimBackend::Advance(unsigned ms) {
     Timer& timer = next->second;
     now_ = std::max(now_, timer.due);
     timer.due += std::max(1u, timer.interval);
-    const TimerId id = timer.id;
     std::function<void()> tick = timer.onTick;  // the handler may stop or restart its timer
     tick();
-    (void)id;
   }
   now_ = std::max(now_, target);
 }

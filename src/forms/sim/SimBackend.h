@@ -165,7 +165,6 @@ class SimBackend : public Backend {
 
  private:
   struct Timer {
-    TimerId id;
     unsigned interval;
     uint64_t due;
     std::function<void()> onTick;

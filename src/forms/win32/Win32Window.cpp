@@ -371,7 +371,7 @@ void Win32Window::OnPaintMessage() {
   if (!buffer || !pixels) {
     // Out of GDI memory: draw straight onto the window rather than not at all.
     GdiCanvas direct(paint.Dc());
-    if (params_.paintsBackground) direct.FillRect(FromRECT(client), params_.background);
+    direct.FillRect(FromRECT(client), params_.background);
     listener_.OnPaint(direct);
     return;
   }
