@@ -16,7 +16,7 @@ DWORD gModeToPutBack = 0;
 
 BOOL WINAPI PutBackOnCtrl(DWORD) {
   SetConsoleMode(gInputToPutBack, gModeToPutBack);
-  return FALSE;  // the next handler, the system's, ends the program as it always does
+  return FALSE;  // not handled: the system's default handler, next in line, ends the program
 }
 
 // A cursor key as a terminal sends it: ESC [ X, or ESC [ 1 ; 2 X with Shift.

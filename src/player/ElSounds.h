@@ -68,8 +68,8 @@ class TElPlayer {
   int32_t OutputDevNum() const { return outputDevNum_; }
   void SetOutputDevNum(int32_t device);
   // A named output device (a PulseAudio sink, say); "" leaves the engine's default.  Unlike the
-  // settings above it is re-sent by InitStream only when set, so a player that never names a
-  // device makes exactly the calls it always made.
+  // settings above it is re-sent by InitStream only when set: a player that never names a
+  // device never calls ESSetOutputDev, and the engine keeps the device that ESSetDevNum chose.
   const std::string& OutputDevice() const { return outputDevice_; }
   void SetOutputDevice(const std::string& device);
   int32_t StartPos() const { return startPos_; }
