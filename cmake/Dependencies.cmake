@@ -1,6 +1,6 @@
 # Third-party pieces: GoogleTest from Debian's source tree (same flags as ours in both builds),
 # libmpg123 natively from pkg-config and for MinGW from the prefix that scripts/setup builds,
-# PulseAudio's simple API natively.
+# PulseAudio's simple API natively, GTK 3 for the Linux desktop program.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -27,4 +27,9 @@ else()
   pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET GLOBAL libpulse-simple)
   add_library(mpg123 ALIAS PkgConfig::MPG123)
   add_library(pulse_simple ALIAS PkgConfig::PULSE_SIMPLE)
+  if(PINEWINK_GTK)
+    # The desktop backend: GTK 3 on X11 (Xlib for what GDK does not offer: XOR drawing).
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0 x11)
+    add_library(gtk3 ALIAS PkgConfig::GTK3)
+  endif()
 endif()

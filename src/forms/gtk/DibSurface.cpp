@@ -1,0 +1,70 @@
+#include "forms/gtk/DibSurface.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "imaging/Dib.h"
+#include "imaging/ImagingError.h"
+
+namespace forms::gtk {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using UniqueSurface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+UniqueSurface MakeSurface(const imaging::IndexedImage& image) {
+  UniqueSurface surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width(), image.height()));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < image.width(); ++x) {
+      const imaging::Rgb& c = image.ColourAt(x, y);
+      row[x] = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
+  return surface;
+}
+
+struct CachedSurface {
+  std::string bytes;  // the DIB itself: a hash alone could mistake one picture for another
+  UniqueSurface surface;
+};
+
+// A handful of pictures are drawn (the four frames, the About window's image); eight is room.
+constexpr size_t kCacheSize = 8;
+
+}  // namespace
+
+cairo_surface_t* SurfaceForDib(std::span<const uint8_t> dib) {
+  static std::list<CachedSurface> cache;  // most recently used first
+  const std::string_view bytes(reinterpret_cast<const char*>(dib.data()), dib.size());
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->bytes == bytes) {
+      cache.splice(cache.begin(), cache, it);
+      return cache.front().surface.get();
+    }
+  }
+  UniqueSurface surface;
+  try {
+    surface = MakeSurface(imaging::DecodeDib(dib));
+  } catch (const imaging::ImagingError&) {
+    return nullptr;  // a damaged picture draws nothing rather than reading past its end
+  }
+  if (!surface) return nullptr;
+  cache.push_front(CachedSurface{std::string(bytes), std::move(surface)});
+  if (cache.size() > kCacheSize) cache.pop_back();
+  return cache.front().surface.get();
+}
+
+}  // namespace forms::gtk

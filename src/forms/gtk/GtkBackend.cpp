@@ -1,0 +1,169 @@
+#include "forms/gtk/GtkBackend.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "forms/Text.h"
+#include "forms/gtk/CairoCanvas.h"
+#include "forms/gtk/Dialogs.h"
+#include "forms/gtk/DirectoryListing.h"
+#include "forms/gtk/GtkWindowPeer.h"
+#include "forms/gtk/MainLoop.h"
+#include "forms/gtk/PopupMenu.h"
+#include "forms/gtk/ScreenFocusRect.h"
+
+namespace forms::gtk {
+
+namespace {
+
+// The window a modal dialog belongs to: its owner when that is a real, shown window.
+GtkWindow* ParentOf(WindowPeer* owner) {
+  auto* peer = dynamic_cast<GtkWindowPeer*>(owner);
+  if (!peer || peer->Kind() == WindowKind::Application || !peer->IsVisible()) return nullptr;
+  return peer->Window();
+}
+
+GdkMonitor* PrimaryMonitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+// The frame the system adds to a maximized window's size on each side; the ornament's corner
+// is computed from that size, as on Windows.
+constexpr int kMaximizedFrame = 4;
+
+}  // namespace
+
+GtkBackend::GtkBackend(ResourceFinder resources) : resources_(std::move(resources)) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("Cannot open the display");
+}
+
+GtkBackend::~GtkBackend() = default;
+
+void GtkBackend::SetExceptionHandler(ExceptionHandler handler) {
+  forms::gtk::SetExceptionHandler(std::move(handler));
+}
+
+std::unique_ptr<WindowPeer> GtkBackend::CreateWindowPeer(const WindowParams& params,
+                                                         WindowListener& listener) {
+  return std::make_unique<GtkWindowPeer>(params, listener);
+}
+
+TimerId GtkBackend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
+  return timers_.Start(intervalMs, std::move(onTick));
+}
+
+void GtkBackend::StopTimer(TimerId id) {
+  timers_.Stop(id);
+}
+
+void GtkBackend::RunMessageLoop() {
+  RunMainLoop();
+}
+
+void GtkBackend::QuitMessageLoop() {
+  RequestQuit();
+}
+
+void GtkBackend::ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
+                              const std::wstring& text) {
+  RunErrorBox(ParentOf(owner), caption, text);
+}
+
+std::optional<std::wstring> GtkBackend::RunOpenDialog(const OpenDialogParams& params) {
+  return RunOpenFileChooser(ParentOf(params.owner), params);
+}
+
+std::optional<std::wstring> GtkBackend::RunFolderDialog(const FolderDialogParams& params) {
+  return RunFolderChooser(ParentOf(params.owner), params);
+}
+
+std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer*, const std::vector<MenuEntry>& entries,
+                                              Point screen) {
+  return ShowPopupMenu(entries, screen);
+}
+
+// The corner metrics come from the work area (the screen less the desktop's panels): its right
+// edge, and the height of a maximized window in it.
+int GtkBackend::SystemMetric(Metric metric) {
+  GdkMonitor* monitor = PrimaryMonitor();
+  if (!monitor) return 0;
+  GdkRectangle screen{}, work{};
+  gdk_monitor_get_geometry(monitor, &screen);
+  gdk_monitor_get_workarea(monitor, &work);
+  switch (metric) {
+    case Metric::CxFullScreen:
+      return work.x + work.width;
+    case Metric::CyMaximized:
+      return work.y + work.height + 2 * kMaximizedFrame;
+    case Metric::CxScreen:
+      return screen.width;
+    case Metric::CyScreen:
+      return screen.height;
+  }
+  return 0;
+}
+
+Point GtkBackend::CursorPos() {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return {};
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return Point{x, y};
+}
+
+Point GtkBackend::MeasureText(const std::wstring& text, const TFont& font) {
+  return MeasureTextOffscreen(text, font);
+}
+
+void GtkBackend::DrawFocusRectOnScreen(const Rect& r) {
+  DrawFocusRectOnRoot(r);
+}
+
+// The desktop's default handler: the browser for an address, the file's application for a
+// document.  The result is not reported.
+void GtkBackend::ShellOpen(const std::wstring& target) {
+  const std::string utf8 = ToUtf8(target);
+  gchar* scheme = g_uri_parse_scheme(utf8.c_str());
+  std::string uri = utf8;
+  if (!scheme) {
+    GFile* file = g_file_new_for_path(utf8.c_str());
+    gchar* fileUri = g_file_get_uri(file);
+    uri = fileUri;
+    g_free(fileUri);
+    g_object_unref(file);
+  }
+  g_free(scheme);
+  g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+}
+
+std::optional<std::vector<uint8_t>> GtkBackend::LoadBitmapResource(const std::wstring& name) {
+  if (!resources_) return std::nullopt;
+  const std::span<const uint8_t> found = resources_(name);
+  if (found.empty()) return std::nullopt;
+  return std::vector<uint8_t>(found.begin(), found.end());
+}
+
+bool GtkBackend::SetCurrentDir(const std::wstring& path) {
+  return chdir(ToUtf8(path).c_str()) == 0;
+}
+
+std::wstring GtkBackend::CurrentDir() {
+  gchar* dir = g_get_current_dir();
+  std::wstring current = FromUtf8(dir);
+  g_free(dir);
+  return current;
+}
+
+std::optional<std::vector<DirectoryEntry>> GtkBackend::ListDirectory(const std::wstring& path,
+                                                                     const std::wstring& mask) {
+  return ListMatchingEntries(path, mask);
+}
+
+}  // namespace forms::gtk

@@ -1,0 +1,412 @@
+#include "forms/gtk/GtkWindowPeer.h"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "forms/Text.h"
+#include "forms/gtk/CairoCanvas.h"
+#include "forms/gtk/ExceptionShield.h"
+#include "forms/gtk/KeyCodes.h"
+#include "forms/gtk/MainLoop.h"
+#include "forms/gtk/ShapeRegion.h"
+
+namespace forms::gtk {
+
+struct GtkWindowPeer::Drag {
+  const std::function<void(Point)>& onMove;
+  bool ended = false;
+  std::optional<Point> release;
+};
+
+namespace {
+
+TShiftState ShiftOf(guint state) {
+  return TShiftState{(state & GDK_SHIFT_MASK) != 0, (state & GDK_CONTROL_MASK) != 0,
+                     (state & GDK_MOD1_MASK) != 0};
+}
+
+std::optional<TMouseButton> ButtonOf(guint button) {
+  switch (button) {
+    case 1:
+      return TMouseButton::mbLeft;
+    case 2:
+      return TMouseButton::mbMiddle;
+    case 3:
+      return TMouseButton::mbRight;
+    default:
+      return std::nullopt;  // wheel and extra buttons: the layer has no word for them
+  }
+}
+
+Point RoundedPoint(double x, double y) {
+  return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+GtkWindowPeer* PeerOf(WindowPeer* owner) {
+  return dynamic_cast<GtkWindowPeer*>(owner);
+}
+
+void Connect(GtkWidget* widget, const char* signal, GCallback handler, gpointer self) {
+  g_signal_connect(widget, signal, handler, self);
+}
+
+}  // namespace
+
+GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listener)
+    : params_(params), listener_(listener) {
+  // Hints are popups the window manager never sees: above everything, never activated, no
+  // taskbar entry.  Every other window is managed.
+  window_ = gtk_window_new(params.kind == WindowKind::Tool ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  if (!window_) throw std::runtime_error("Cannot create window");
+  g_object_ref_sink(window_);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, ToUtf8(params.caption).c_str());
+  gtk_widget_set_app_paintable(window_, TRUE);
+  gtk_window_set_resizable(window, FALSE);
+  switch (params.kind) {
+    case WindowKind::Application:
+      break;  // never mapped: it only answers for the program as a whole
+    case WindowKind::Popup:
+      gtk_window_set_decorated(window, FALSE);
+      break;
+    case WindowKind::Dialog:
+      gtk_window_set_deletable(window, FALSE);  // a caption without a system menu
+      gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+      break;
+    case WindowKind::Tool:
+      gtk_window_set_accept_focus(window, FALSE);
+      gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
+      break;
+  }
+  if (params.kind != WindowKind::Application) {
+    // The program's windows are owned by its application window, which carries the program's
+    // only taskbar entry: they show none of their own, and no pager entry either.
+    gtk_window_set_skip_taskbar_hint(window, TRUE);
+    gtk_window_set_skip_pager_hint(window, TRUE);
+  }
+  if (GtkWindowPeer* owner = PeerOf(params.owner);
+      owner && owner->Kind() != WindowKind::Application)
+    gtk_window_set_transient_for(window, owner->Window());
+
+  gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                     GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                     GDK_STRUCTURE_MASK);
+  Connect(window_, "draw", G_CALLBACK(OnDraw), this);
+  Connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  Connect(window_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  Connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  Connect(window_, "leave-notify-event", G_CALLBACK(OnLeave), this);
+  Connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  Connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+  Connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+  Connect(window_, "realize", G_CALLBACK(OnRealize), this);
+
+  position_ = Point{params.bounds.left, params.bounds.top};
+  client_ = Point{params.bounds.Width(), params.bounds.Height()};
+  if (params.kind == WindowKind::Dialog && params.clientWidth > 0 && params.clientHeight > 0)
+    client_ = Point{params.clientWidth, params.clientHeight};
+  ApplyPositionAndSize();
+  gtk_widget_realize(window_);
+}
+
+GtkWindowPeer::~GtkWindowPeer() {
+  *alive_ = false;
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+  g_object_unref(window_);
+}
+
+void GtkWindowPeer::ApplyPositionAndSize() {
+  GtkWindow* window = GTK_WINDOW(window_);
+  const int width = client_.x > 0 ? client_.x : 1;  // X has no empty windows
+  const int height = client_.y > 0 ? client_.y : 1;
+  // A fixed size: the request is the size, and the window manager offers no resizing.
+  gtk_widget_set_size_request(window_, width, height);
+  gtk_window_resize(window, width, height);
+  gtk_window_move(window, position_.x, position_.y);
+}
+
+void GtkWindowPeer::SetCaption(const std::wstring& text) {
+  gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(text).c_str());
+}
+
+std::wstring GtkWindowPeer::Caption() const {
+  const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+  return title ? FromUtf8(title) : std::wstring();
+}
+
+GtkWindowPeer::Insets GtkWindowPeer::FrameInsets() const {
+  return params_.kind == WindowKind::Dialog ? knownInsets_ : Insets{};
+}
+
+void GtkWindowPeer::SetBounds(const Rect& r) {
+  const Insets frame = FrameInsets();
+  position_ = Point{r.left, r.top};
+  client_ = Point{r.Width() - frame.left - frame.right, r.Height() - frame.top - frame.bottom};
+  ApplyPositionAndSize();
+}
+
+Rect GtkWindowPeer::Bounds() const {
+  const Insets frame = FrameInsets();
+  return Rect::FromSize(position_.x, position_.y, client_.x + frame.left + frame.right,
+                        client_.y + frame.top + frame.bottom);
+}
+
+Point GtkWindowPeer::ClientSize() const {
+  return client_;
+}
+
+void GtkWindowPeer::SetClientSize(int width, int height) {
+  client_ = Point{width, height};
+  ApplyPositionAndSize();
+}
+
+void GtkWindowPeer::Show(bool activate) {
+  if (params_.kind == WindowKind::Application) {
+    shown_ = true;
+    return;
+  }
+  // A hint must never take the activation from the window under the pointer.
+  const bool activates = activate && params_.kind != WindowKind::Tool;
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_focus_on_map(window, activates ? TRUE : FALSE);
+  if (!gtk_widget_get_visible(window_)) {
+    gtk_window_move(window, position_.x, position_.y);  // a window shown again comes back here
+    gtk_widget_show(window_);
+  }
+  if (activates) gtk_window_present(window);
+}
+
+void GtkWindowPeer::Hide() {
+  if (params_.kind == WindowKind::Application) {
+    shown_ = false;
+    return;
+  }
+  gtk_widget_hide(window_);
+}
+
+bool GtkWindowPeer::IsVisible() const {
+  if (params_.kind == WindowKind::Application) return shown_;
+  return gtk_widget_get_visible(window_) != FALSE;
+}
+
+bool GtkWindowPeer::IsActive() const {
+  return gtk_window_is_active(GTK_WINDOW(window_)) != FALSE;
+}
+
+void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
+  UniqueRegion region = RegionFromBlob(blob);
+  if (!region) return;
+  // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
+  // the window beneath.
+  gtk_widget_shape_combine_region(window_, region.get());
+  gtk_widget_input_shape_combine_region(window_, region.get());
+  gtk_widget_queue_draw(window_);
+}
+
+void GtkWindowPeer::SetTopMost(bool topMost) {
+  gtk_window_set_keep_above(GTK_WINDOW(window_), topMost ? TRUE : FALSE);
+  // A hint is above everything the moment it is mapped; raising it keeps it there.
+  if (topMost && params_.kind == WindowKind::Tool) {
+    if (GdkWindow* gdk = gtk_widget_get_window(window_)) gdk_window_raise(gdk);
+  }
+}
+
+void GtkWindowPeer::MoveNoActivate(Point topLeft) {
+  position_ = topLeft;
+  gtk_window_move(GTK_WINDOW(window_), position_.x, position_.y);
+  if (!IsVisible()) Show(false);
+}
+
+void GtkWindowPeer::Invalidate() {
+  gtk_widget_queue_draw(window_);
+}
+
+void GtkWindowPeer::Update() {
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk || !gtk_widget_get_mapped(window_)) return;
+  // Painting now rather than at the next frame is exactly what the deprecated call does.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(gdk, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void GtkWindowPeer::SetCursorArrow() {
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk) return;
+  GdkCursor* arrow = gdk_cursor_new_for_display(gdk_window_get_display(gdk), GDK_LEFT_PTR);
+  gdk_window_set_cursor(gdk, arrow);
+  if (arrow) g_object_unref(arrow);
+}
+
+std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(
+    const std::function<void(Point)>& onMove) {
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk) return std::nullopt;
+  const std::shared_ptr<bool> alive = alive_;
+  Drag drag{onMove, false, std::nullopt};
+  drag_ = &drag;
+  // The press already holds the pointer (X's implicit grab); the explicit grab makes a lost
+  // capture visible as a broken grab, as when another program takes the pointer.
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk));
+  const bool grabbed =
+      gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr, nullptr,
+                    nullptr) == GDK_GRAB_SUCCESS;
+  RunNestedLoopUntil([&] { return !*alive || drag.ended; });
+  if (!*alive) return std::nullopt;  // the window went away under the drag
+  drag_ = nullptr;
+  if (grabbed) gdk_seat_ungrab(seat);
+  return drag.release;
+}
+
+void GtkWindowPeer::TrackMouseLeave() {
+  trackingLeave_ = true;
+}
+
+uintptr_t GtkWindowPeer::Handle() const {
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  return gdk ? static_cast<uintptr_t>(gdk_x11_window_get_xid(gdk)) : 0;
+}
+
+bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
+  GtkSettings* settings = gtk_widget_get_settings(window_);
+  gint doubleClickTime = 400, doubleClickDistance = 5;
+  g_object_get(settings, "gtk-double-click-time", &doubleClickTime, "gtk-double-click-distance",
+               &doubleClickDistance, nullptr);
+  const bool second = params_.doubleClicks && lastPress_.button == event.button &&
+                      event.time - lastPress_.time <= static_cast<guint32>(doubleClickTime) &&
+                      std::abs(event.x_root - lastPress_.x) <= doubleClickDistance &&
+                      std::abs(event.y_root - lastPress_.y) <= doubleClickDistance;
+  // A third press starts a new pair, as the system's double-clicks do.
+  if (second)
+    lastPress_ = LastPress{};
+  else
+    lastPress_ = LastPress{event.button, event.time, event.x_root, event.y_root};
+  return second;
+}
+
+// --- what the window hears ------------------------------------------------------------------
+
+gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  Shielded([&] {
+    CairoCanvas canvas(cr);
+    // The window's background first, unless the handler covers every pixel itself.
+    if (self->params_.paintsBackground)
+      canvas.FillRect(Rect{0, 0, self->client_.x, self->client_.y}, self->params_.background);
+    self->listener_.OnPaint(canvas);
+  });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  // GDK reports a double-click as an extra event after the second press; the layer hears the
+  // second press itself as the double-click instead (IsDoubleClick), as the system sends it.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  const std::optional<TMouseButton> button = ButtonOf(event->button);
+  if (!button) return FALSE;
+  const Point client = RoundedPoint(event->x, event->y);
+  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  const bool doubleClick = self->IsDoubleClick(*event);
+  Shielded([&] {
+    if (doubleClick)
+      self->listener_.OnDoubleClick(*button, client, screen);
+    else
+      self->listener_.OnMouseDown(*button, ShiftOf(event->state), client, screen);
+  });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  const std::optional<TMouseButton> button = ButtonOf(event->button);
+  if (!button) return FALSE;
+  const Point client = RoundedPoint(event->x, event->y);
+  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  if (self->drag_ && event->button == 1) {
+    self->drag_->release = screen;
+    self->drag_->ended = true;
+  }
+  // The release is heard as usual, also when it ends a drag.
+  Shielded([&] { self->listener_.OnMouseUp(*button, ShiftOf(event->state), client, screen); });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  if (Drag* drag = self->drag_) {
+    Shielded([&] { drag->onMove(screen); });
+    return TRUE;
+  }
+  const Point client = RoundedPoint(event->x, event->y);
+  Shielded([&] { self->listener_.OnMouseMove(ShiftOf(event->state), client, screen); });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  // Only the pointer really leaving counts, not a grab taken or a child window entered.
+  if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  if (!self->trackingLeave_) return FALSE;
+  self->trackingLeave_ = false;  // heard once per request, as the system reports it
+  Shielded([&] { self->listener_.OnMouseLeave(); });
+  return FALSE;
+}
+
+gboolean GtkWindowPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  const int key = VirtualKeyOf(event->keyval);
+  if (key == 0) return FALSE;
+  Shielded([&] { self->listener_.OnKeyDown(key, ShiftOf(event->state)); });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  // Never GTK's own destroy: the listener decides whether and how the window goes.
+  Shielded([&] { self->listener_.OnCloseRequest(); });
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  if (self->drag_) self->drag_->ended = true;  // the capture is lost: no release position
+  return FALSE;
+}
+
+gboolean GtkWindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  // A decorated window learns the size of the window manager's frame once it has one.
+  if (self->params_.kind != WindowKind::Dialog) return FALSE;
+  GdkWindow* gdk = gtk_widget_get_window(self->window_);
+  if (!gdk) return FALSE;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gdk, &x, &y);
+  const int width = gdk_window_get_width(gdk), height = gdk_window_get_height(gdk);
+  if (frame.width < width || frame.height < height) return FALSE;
+  self->knownInsets_ = Insets{x - frame.x, y - frame.y, frame.x + frame.width - x - width,
+                              frame.y + frame.height - y - height};
+  return FALSE;
+}
+
+void GtkWindowPeer::OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  const bool active = gtk_window_is_active(GTK_WINDOW(self->window_)) != FALSE;
+  Shielded([&] { self->listener_.OnActivate(active); });
+}
+
+void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
+  static_cast<GtkWindowPeer*>(data)->SetCursorArrow();
+}
+
+}  // namespace forms::gtk

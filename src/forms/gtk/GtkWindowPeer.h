@@ -1,0 +1,86 @@
+// One real window: the WindowPeer of a form on a GtkWindow, with the signal handlers that turn
+// GDK's events into the listener's.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "forms/Backend.h"
+
+namespace forms::gtk {
+
+class GtkWindowPeer : public WindowPeer {
+ public:
+  // Creates the window (hidden, realized: it has its X window from the start).
+  GtkWindowPeer(const WindowParams& params, WindowListener& listener);
+  ~GtkWindowPeer() override;
+  GtkWindowPeer(const GtkWindowPeer&) = delete;
+  GtkWindowPeer& operator=(const GtkWindowPeer&) = delete;
+
+  void SetCaption(const std::wstring& text) override;
+  std::wstring Caption() const override;
+  void SetBounds(const Rect& r) override;
+  Rect Bounds() const override;
+  Point ClientSize() const override;
+  void SetClientSize(int width, int height) override;
+  void Show(bool activate) override;
+  void Hide() override;
+  bool IsVisible() const override;
+  bool IsActive() const override;
+  void SetRegionData(std::span<const uint8_t> blob) override;
+  void SetTopMost(bool topMost) override;
+  void MoveNoActivate(Point topLeft) override;
+  void Invalidate() override;
+  void Update() override;
+  void SetCursorArrow() override;
+  std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) override;
+  void TrackMouseLeave() override;
+  uintptr_t Handle() const override;
+
+  GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  WindowKind Kind() const { return params_.kind; }
+
+ private:
+  struct Drag;
+  struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
+  static void OnRealize(GtkWidget*, gpointer self);
+
+  // Whether a press is the second of a double-click (only windows that ask for them hear one).
+  bool IsDoubleClick(const GdkEventButton& event);
+  void ApplyPositionAndSize();
+  Insets FrameInsets() const;
+
+  WindowParams params_;
+  WindowListener& listener_;
+  GtkWidget* window_ = nullptr;
+  Point position_;  // the frame's top-left on the screen
+  Point client_;    // the client area's size
+  bool shown_ = false;      // the Application window is never mapped: its state lives here
+  bool trackingLeave_ = false;
+  Insets knownInsets_;
+  Drag* drag_ = nullptr;  // the drag loop running on this window, if any
+  struct LastPress {
+    guint button = 0;
+    guint32 time = 0;
+    double x = 0, y = 0;
+  } lastPress_;
+  // Cleared by the destructor, so that a nested loop running on this window's behalf (the drag)
+  // can tell that its window went away under it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace forms::gtk

@@ -1,0 +1,11 @@
+// GDK's key values as the layer's virtual-key codes (the Win32 VK_* numbering).
+#pragma once
+
+#include <gdk/gdk.h>
+
+namespace forms::gtk {
+
+// 0 for a key the layer has no code for.
+int VirtualKeyOf(guint keyval);
+
+}  // namespace forms::gtk

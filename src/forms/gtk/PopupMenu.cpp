@@ -1,0 +1,89 @@
+#include "forms/gtk/PopupMenu.h"
+
+#include <gtk/gtk.h>
+
+#include "forms/Text.h"
+#include "forms/gtk/MainLoop.h"
+
+namespace forms::gtk {
+
+namespace {
+
+struct MenuRun {
+  std::optional<int> chosen;
+  bool closed = false;
+};
+
+// Caption on the left, the shortcut's text right-aligned: the box spans the item's width, so
+// the shortcuts of all items end at the same edge.
+GtkWidget* ItemLabel(const MenuEntry& entry) {
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 24);
+  GtkWidget* caption = gtk_label_new(ToUtf8(entry.caption).c_str());
+  gtk_label_set_xalign(GTK_LABEL(caption), 0);
+  gtk_box_pack_start(GTK_BOX(box), caption, TRUE, TRUE, 0);
+  if (!entry.shortcut.empty()) {
+    GtkWidget* shortcut = gtk_label_new(ToUtf8(entry.shortcut).c_str());
+    gtk_label_set_xalign(GTK_LABEL(shortcut), 1);
+    gtk_box_pack_end(GTK_BOX(box), shortcut, FALSE, FALSE, 0);
+  }
+  return box;
+}
+
+void OnItemActivate(GtkMenuItem* item, gpointer data) {
+  auto* run = static_cast<MenuRun*>(data);
+  run->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "pinewink-index"));
+}
+
+// GTK closes the menu before it activates the chosen item, within one event: the loop that
+// waits for "closed" sees the choice too, as it ends only after that event.
+void OnMenuDeactivate(GtkMenuShell*, gpointer data) {
+  static_cast<MenuRun*>(data)->closed = true;
+}
+
+GtkWidget* BuildMenu(const std::vector<MenuEntry>& entries, MenuRun& run) {
+  GtkWidget* menu = gtk_menu_new();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& entry = entries[i];
+    if (entry.separator) {
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+      continue;
+    }
+    // Every item is a check item, so that the captions line up past the check column.
+    GtkWidget* item = gtk_check_menu_item_new();
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked ? TRUE : FALSE);
+    gtk_container_add(GTK_CONTAINER(item), ItemLabel(entry));
+    gtk_widget_set_sensitive(item, entry.enabled ? TRUE : FALSE);
+    g_object_set_data(G_OBJECT(item), "pinewink-index", GINT_TO_POINTER(static_cast<int>(i)));
+    g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), &run);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+  }
+  g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivate), &run);
+  gtk_widget_show_all(menu);
+  return menu;
+}
+
+}  // namespace
+
+std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point screen) {
+  if (entries.empty()) return std::nullopt;
+  MenuRun run;
+  GtkWidget* menu = BuildMenu(entries, run);
+  g_object_ref_sink(menu);
+  // The menu's top-left corner at the point: a rectangle of one pixel there on the root window.
+  GdkWindow* root = gdk_get_default_root_window();
+  const GdkRectangle at{screen.x, screen.y, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, nullptr);
+  if (!gtk_widget_get_visible(menu)) {
+    // Without a pointer grab (another program holds the pointer) the menu cannot stay open.
+    run.closed = true;
+  }
+  RunNestedLoopUntil([&] { return run.closed; });
+  g_signal_handlers_disconnect_by_data(menu, &run);
+  gtk_widget_destroy(menu);
+  g_object_unref(menu);
+  if (!run.closed) return std::nullopt;  // the program is ending
+  return run.chosen;
+}
+
+}  // namespace forms::gtk

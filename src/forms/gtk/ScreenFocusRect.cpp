@@ -1,0 +1,28 @@
+#include "forms/gtk/ScreenFocusRect.h"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+namespace forms::gtk {
+
+void DrawFocusRectOnRoot(const Rect& r) {
+  if (r.Width() <= 1 || r.Height() <= 1) return;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+  Display* x = gdk_x11_display_get_xdisplay(display);
+  const Window root = DefaultRootWindow(x);
+  XGCValues values{};
+  values.function = GXxor;
+  values.foreground = WhitePixel(x, DefaultScreen(x)) ^ BlackPixel(x, DefaultScreen(x));
+  values.subwindow_mode = IncludeInferiors;  // over every window, as the system's outline is
+  values.line_style = LineOnOffDash;
+  values.dashes = 1;
+  GC gc = XCreateGC(x, root, GCFunction | GCForeground | GCSubwindowMode | GCLineStyle | GCDashList,
+                    &values);
+  XDrawRectangle(x, root, gc, r.left, r.top, static_cast<unsigned>(r.Width() - 1),
+                 static_cast<unsigned>(r.Height() - 1));
+  XFreeGC(x, gc);
+  XFlush(x);
+}
+
+}  // namespace forms::gtk

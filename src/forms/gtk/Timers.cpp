@@ -1,0 +1,57 @@
+#include "forms/gtk/Timers.h"
+
+#include <glib.h>
+
+#include "forms/gtk/ExceptionShield.h"
+
+namespace forms::gtk {
+
+Timers::~Timers() {
+  for (auto& [id, timer] : timers_) {
+    g_source_destroy(timer->source);
+    g_source_unref(timer->source);
+  }
+}
+
+TimerId Timers::NextFreeId() {
+  // Ids are never 0 (which means "no timer") and never one still running, even after wrapping.
+  do {
+    ++lastId_;
+  } while (lastId_ == 0 || timers_.count(lastId_));
+  return lastId_;
+}
+
+TimerId Timers::Start(unsigned intervalMs, std::function<void()> onTick) {
+  const TimerId id = NextFreeId();
+  auto timer = std::make_unique<Timer>(Timer{nullptr, std::move(onTick)});
+  // A timer of 0 ms still yields to the rest of the loop, as the system's timers do.
+  timer->source = g_timeout_source_new(intervalMs > 0 ? intervalMs : 1);
+  // A handler that opens a modal box keeps hearing its own timer while the box is up.
+  g_source_set_can_recurse(timer->source, TRUE);
+  g_source_set_callback(timer->source, &Timers::OnTimeout, timer.get(), nullptr);
+  if (g_source_attach(timer->source, nullptr) == 0) {
+    g_source_unref(timer->source);
+    return 0;
+  }
+  timers_[id] = std::move(timer);
+  return id;
+}
+
+void Timers::Stop(TimerId id) {
+  const auto found = timers_.find(id);
+  if (found == timers_.end()) return;
+  g_source_destroy(found->second->source);
+  g_source_unref(found->second->source);
+  timers_.erase(found);
+}
+
+int Timers::OnTimeout(void* data) {
+  auto* timer = static_cast<Timer*>(data);
+  // A copy: the handler may stop its own timer, which frees this record (GLib keeps the source
+  // itself alive until the dispatch returns, and then drops it as destroyed).
+  const std::function<void()> onTick = timer->onTick;
+  Shielded([&] { onTick(); });
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace forms::gtk
