@@ -48,9 +48,10 @@ GtkWidget* BuildMenu(const std::vector<MenuEntry>& entries, MenuRun& run) {
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
       continue;
     }
-    // Every item is a check item, so that the captions line up past the check column.
-    GtkWidget* item = gtk_check_menu_item_new();
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked ? TRUE : FALSE);
+    // Only a checked item shows a box (with its mark); the menu keeps the check column for
+    // all items, so the captions line up.
+    GtkWidget* item = entry.checked ? gtk_check_menu_item_new() : gtk_menu_item_new();
+    if (entry.checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
     gtk_container_add(GTK_CONTAINER(item), ItemLabel(entry));
     gtk_widget_set_sensitive(item, entry.enabled ? TRUE : FALSE);
     g_object_set_data(G_OBJECT(item), "pinewink-index", GINT_TO_POINTER(static_cast<int>(i)));

@@ -1,0 +1,43 @@
+#include "harness/desktop.h"
+
+#include <cstdlib>
+
+#include "harness/wait.h"
+#include "harness/x11_windows.h"
+
+namespace linux_e2e {
+
+std::string MissingDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display ? "" : "DISPLAY";
+}
+
+std::filesystem::path ArtifactDir() {
+  const char* root = std::getenv("PINEWINK_LINUX_ARTIFACTS");
+  std::filesystem::path dir = root && *root ? root : PINEWINK_LINUX_ARTIFACTS_DEFAULT;
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // parameterised names
+    dir /= name;
+  }
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+WindowManager::WindowManager() {
+  X11Windows x;
+  if (x.WindowManagerRunning()) return;
+  started_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{"openbox"},
+                                                 ArtifactDir() / "openbox.log");
+  if (!e2e::WaitUntil([&] { return x.WindowManagerRunning(); }))
+    throw std::runtime_error("openbox did not take the display");
+}
+
+WindowManager::~WindowManager() {
+  if (!started_) return;
+  started_->Signal(SIGTERM);
+  if (!started_->WaitForExit(e2e::kDeadline)) started_->Kill();
+}
+
+}  // namespace linux_e2e

@@ -1,0 +1,177 @@
+#include "harness/x11_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <stdexcept>
+
+namespace linux_e2e {
+
+namespace {
+
+// A property of 32-bit items (Xlib hands them back as longs).
+std::vector<unsigned long> LongProperty(Display* d, Window w, const char* name, Atom type) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, type, &actualType,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+std::optional<std::string> Title(Display* d, Window w) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::string> title;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &actualType, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 8) {
+    title = std::string(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  if (title) return title;
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+template <typename Matches>
+void Collect(Display* d, Window w, const Matches& matches, std::vector<unsigned long>& found) {
+  if (matches(w)) found.push_back(w);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) Collect(d, children[i], matches, found);
+  if (children) XFree(children);
+}
+
+// A window that vanishes between two questions must not end the test with Xlib's default
+// handler (which exits the process).
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+X11Windows::X11Windows() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the display");
+  XSetErrorHandler(&IgnoreErrors);
+}
+
+X11Windows::~X11Windows() {
+  XCloseDisplay(display_);
+}
+
+std::vector<unsigned long> X11Windows::FindByTitle(const std::string& title) {
+  std::vector<unsigned long> found;
+  Collect(display_, DefaultRootWindow(display_),
+          [&](Window w) { return Title(display_, w) == title; }, found);
+  return found;
+}
+
+std::vector<unsigned long> X11Windows::FindViewableOfType(const std::string& type) {
+  const Atom wanted = XInternAtom(display_, type.c_str(), False);
+  std::vector<unsigned long> found;
+  Collect(display_, DefaultRootWindow(display_),
+          [&](Window w) {
+            const std::vector<unsigned long> types =
+                LongProperty(display_, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+            for (unsigned long t : types)
+              if (t == wanted) return Viewable(w);
+            return false;
+          },
+          found);
+  return found;
+}
+
+bool X11Windows::Viewable(unsigned long window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+XRect X11Windows::ScreenRect(unsigned long window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return XRect{x, y, x + attributes.width, y + attributes.height};
+}
+
+std::vector<XRect> X11Windows::Shape(unsigned long window, ShapeKind kind) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(
+      display_, window, kind == ShapeKind::Bounding ? ShapeBounding : ShapeInput, &count,
+      &ordering);
+  std::vector<XRect> shape;
+  for (int i = 0; i < count; ++i)
+    shape.push_back(XRect{rects[i].x, rects[i].y, rects[i].x + rects[i].width,
+                          rects[i].y + rects[i].height});
+  if (rects) XFree(rects);
+  return shape;
+}
+
+std::set<std::string> X11Windows::WmState(unsigned long window) {
+  std::set<std::string> names;
+  for (unsigned long atom : LongProperty(display_, window, "_NET_WM_STATE", XA_ATOM)) {
+    if (char* name = XGetAtomName(display_, atom)) {
+      names.insert(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+std::optional<int> X11Windows::Pid(unsigned long window) {
+  const std::vector<unsigned long> pid = LongProperty(display_, window, "_NET_WM_PID", XA_CARDINAL);
+  if (pid.empty()) return std::nullopt;
+  return static_cast<int>(pid[0]);
+}
+
+std::optional<XRect> X11Windows::WorkArea() {
+  const std::vector<unsigned long> area =
+      LongProperty(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL);
+  if (area.size() < 4) return std::nullopt;
+  const int x = static_cast<int>(area[0]), y = static_cast<int>(area[1]);
+  return XRect{x, y, x + static_cast<int>(area[2]), y + static_cast<int>(area[3])};
+}
+
+unsigned long X11Windows::ActiveWindow() {
+  const std::vector<unsigned long> active =
+      LongProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() ? 0 : active[0];
+}
+
+bool X11Windows::WindowManagerRunning() {
+  const std::vector<unsigned long> check = LongProperty(
+      display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty()) return false;
+  // A window manager that died leaves its property behind; the window it names is gone then.
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, check[0], &attributes) != 0;
+}
+
+bool Covers(const std::vector<XRect>& rects, int x, int y) {
+  for (const XRect& r : rects)
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  return false;
+}
+
+}  // namespace linux_e2e

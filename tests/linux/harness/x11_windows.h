@@ -1,0 +1,57 @@
+// Looking at X windows from outside, as a user's tools would: found by title, their place,
+// their bounding and input shapes, and the state the window manager keeps for them.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace linux_e2e {
+
+struct XRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const XRect&, const XRect&) = default;
+};
+
+enum class ShapeKind { Bounding, Input };
+
+// One connection to the display of $DISPLAY for the queries.
+class X11Windows {
+ public:
+  X11Windows();
+  ~X11Windows();
+  X11Windows(const X11Windows&) = delete;
+  X11Windows& operator=(const X11Windows&) = delete;
+
+  // The client windows (not the window manager's frames) whose title is exactly this.
+  std::vector<unsigned long> FindByTitle(const std::string& title);
+  // The viewable windows of that type (_NET_WM_WINDOW_TYPE_POPUP_MENU, ..._DIALOG, ...),
+  // override-redirect ones included.
+  std::vector<unsigned long> FindViewableOfType(const std::string& type);
+  bool Viewable(unsigned long window);
+  // Position on the screen and size of the window itself (inside any frame).
+  XRect ScreenRect(unsigned long window);
+  // The shape's rectangles in window coordinates, as the X server keeps them (banded); the
+  // window's whole rectangle when it has no shape of that kind.
+  std::vector<XRect> Shape(unsigned long window, ShapeKind kind);
+  // The atom names in _NET_WM_STATE, e.g. "_NET_WM_STATE_ABOVE".
+  std::set<std::string> WmState(unsigned long window);
+  std::optional<int> Pid(unsigned long window);
+  // The work area the window manager announces (_NET_WORKAREA of the first desktop).
+  std::optional<XRect> WorkArea();
+  // The window the window manager calls active (_NET_ACTIVE_WINDOW); 0 for none.
+  unsigned long ActiveWindow();
+  // A window manager announces itself on the root window.
+  bool WindowManagerRunning();
+
+ private:
+  ::_XDisplay* display_;
+};
+
+// Whether the point lies in one of the rectangles.
+bool Covers(const std::vector<XRect>& rects, int x, int y);
+
+}  // namespace linux_e2e

@@ -1,0 +1,162 @@
+// The native pinewink on an X11 desktop with a window manager, looked at from outside: the tree
+// window cut to the stored outline for the eye and for the mouse, in the work area's corner,
+// above other windows without a taskbar or pager entry, drawn from the frames and twinkling, and
+// the two ways to end it (the menu's "Exit" and the window manager's close request).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "harness/desktop.h"
+#include "harness/screenshot.h"
+#include "harness/wait.h"
+#include "harness/x11_windows.h"
+#include "harness/xdo.h"
+#include "imaging/Dib.h"
+#include "imaging/RegionBlob.h"
+#include "native_pinewink.h"
+
+namespace linux_e2e {
+namespace {
+
+constexpr int kTreeWidth = 77, kTreeHeight = 150;
+
+std::vector<XRect> StoredOutline() {
+  std::vector<XRect> rects;
+  for (const imaging::Rect& r : imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE")))
+    rects.push_back(XRect{r.left, r.top, r.right, r.bottom});
+  return rects;
+}
+
+std::vector<imaging::IndexedImage> Frames() {
+  std::vector<imaging::IndexedImage> frames;
+  for (const char* name : {"BITMAP_1", "BITMAP_2", "BITMAP_3", "BITMAP_4"})
+    frames.push_back(imaging::DecodeDib(art::Find(name)));
+  return frames;
+}
+
+// Which frame the screen shows inside the outline at the window's place; -1 for none.
+int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
+                  const std::vector<imaging::IndexedImage>& frames) {
+  for (size_t f = 0; f < frames.size(); ++f) {
+    bool same = true;
+    for (int y = 0; y < kTreeHeight && same; ++y) {
+      for (int x = 0; x < kTreeWidth && same; ++x) {
+        if (!Covers(outline, x, y) || at.left + x >= screen.width || at.top + y >= screen.height)
+          continue;
+        const imaging::Rgb& want = frames[f].ColourAt(x, y);
+        const e2e::Pixel got = screen.At(at.left + x, at.top + y);
+        same = got == e2e::Pixel{want.red, want.green, want.blue};
+      }
+    }
+    if (same) return static_cast<int>(f);
+  }
+  return -1;
+}
+
+class TreeWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LINUX_E2E_REQUIRE_DISPLAY();
+    windowManager_ = std::make_unique<WindowManager>();
+    e2e::xdo::MoveTo({2, 2});  // the stated start: the pointer far from the tree's corner
+    program_ = std::make_unique<NativePinewink>(ArtifactDir());
+    tree_ = program_->Tree();
+  }
+  void TearDown() override {
+    program_.reset();
+    windowManager_.reset();
+  }
+
+  // A pixel of the tree near the middle of its outline, in screen coordinates.
+  e2e::xdo::Point TreePixel() {
+    const XRect at = x_.ScreenRect(tree_);
+    for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
+      if (Covers(outline_, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
+    ADD_FAILURE() << "the outline has no pixel on its middle column";
+    return {at.left, at.top};
+  }
+
+  X11Windows x_;
+  std::unique_ptr<WindowManager> windowManager_;
+  std::unique_ptr<NativePinewink> program_;
+  unsigned long tree_ = 0;
+  const std::vector<XRect> outline_ = StoredOutline();
+};
+
+TEST_F(TreeWindow, IsCutToTheStoredOutlineForTheEyeAndTheMouse) {
+  EXPECT_EQ(x_.Shape(tree_, ShapeKind::Bounding), outline_);
+  EXPECT_EQ(x_.Shape(tree_, ShapeKind::Input), outline_);
+}
+
+TEST_F(TreeWindow, StandsInTheBottomRightCornerOfTheWorkArea) {
+  const std::optional<XRect> work = x_.WorkArea();
+  ASSERT_TRUE(work.has_value()) << "the window manager announces no work area";
+  const XRect expected{work->right - kTreeWidth - 2, work->bottom - kTreeHeight,
+                       work->right - 2, work->bottom};
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x_.ScreenRect(tree_) == expected; }))
+      << "the tree stands at " << x_.ScreenRect(tree_).left << "," << x_.ScreenRect(tree_).top;
+}
+
+TEST_F(TreeWindow, StaysAboveOtherWindowsWithoutTaskbarOrPagerEntry) {
+  std::set<std::string> state;
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    state = x_.WmState(tree_);
+    return state.count("_NET_WM_STATE_ABOVE") && state.count("_NET_WM_STATE_SKIP_TASKBAR") &&
+           state.count("_NET_WM_STATE_SKIP_PAGER");
+  })) << "the window manager keeps " << testing::PrintToString(state);
+}
+
+TEST_F(TreeWindow, ShowsTheFramesInsideTheOutlineAndTheDesktopOutsideItAndTwinkles) {
+  const std::vector<imaging::IndexedImage> frames = Frames();
+  const XRect at = x_.ScreenRect(tree_);
+  int first = -1;
+  e2e::Image screen;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    screen = e2e::TakeScreenshot(ArtifactDir() / "tree.png");
+    first = FrameOnScreen(screen, at, outline_, frames);
+    return first >= 0;
+  })) << "the screen never showed one of the frames inside the outline";
+  // The white corner at the top-left is cut away: the desktop beside the window shows through.
+  ASSERT_FALSE(Covers(outline_, 0, 0));
+  EXPECT_EQ(screen.At(at.left, at.top), screen.At(at.left - 1, at.top));
+  // The timer moves the picture on to another frame.
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    const e2e::Image later = e2e::TakeScreenshot(ArtifactDir() / "tree-later.png");
+    const int shown = FrameOnScreen(later, at, outline_, frames);
+    return shown >= 0 && shown != first;
+  })) << "the tree never twinkled";
+}
+
+TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
+  const e2e::xdo::Point onTree = TreePixel();
+  e2e::xdo::RightClickAt(onTree);
+  std::vector<unsigned long> menus;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    menus = x_.FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    return !menus.empty();
+  })) << "no menu opened";
+  e2e::TakeScreenshot(ArtifactDir() / "menu.png");
+  const XRect menu = x_.ScreenRect(menus.front());
+  // The menu opens at the pointer, or as near as the screen's edge allows.
+  EXPECT_LE(menu.left, onTree.x);
+  EXPECT_LE(menu.top, onTree.y);
+  // Up from no selection wraps to the last item, "Exit".
+  e2e::xdo::Key("Up");
+  e2e::xdo::Key("Return");
+  EXPECT_EQ(program_->Process().WaitForExit(e2e::kDeadline), 0);
+}
+
+TEST_F(TreeWindow, TheWindowManagersCloseRequestEndsTheProgram) {
+  // The program activates its tree as it starts; the window manager's key closes the active
+  // window.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x_.ActiveWindow() == tree_; }))
+      << "the tree never became the active window";
+  e2e::xdo::Key("alt+F4");
+  EXPECT_EQ(program_->Process().WaitForExit(e2e::kDeadline), 0);
+}
+
+}  // namespace
+}  // namespace linux_e2e
