@@ -60,6 +60,7 @@ class TreeWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     LINUX_E2E_REQUIRE_DISPLAY();
+    display_ = std::make_unique<X11Windows>();
     windowManager_ = std::make_unique<WindowManager>();
     e2e::xdo::MoveTo({2, 2});  // the stated start: the pointer far from the tree's corner
     program_ = std::make_unique<NativePinewink>(ArtifactDir());
@@ -70,16 +71,18 @@ class TreeWindow : public ::testing::Test {
     windowManager_.reset();
   }
 
+  X11Windows& x() { return *display_; }
+
   // A pixel of the tree near the middle of its outline, in screen coordinates.
   e2e::xdo::Point TreePixel() {
-    const XRect at = x_.ScreenRect(tree_);
+    const XRect at = x().ScreenRect(tree_);
     for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
       if (Covers(outline_, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
     ADD_FAILURE() << "the outline has no pixel on its middle column";
     return {at.left, at.top};
   }
 
-  X11Windows x_;
+  std::unique_ptr<X11Windows> display_;  // opened once the display is known to be there
   std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<NativePinewink> program_;
   unsigned long tree_ = 0;
@@ -87,23 +90,23 @@ class TreeWindow : public ::testing::Test {
 };
 
 TEST_F(TreeWindow, IsCutToTheStoredOutlineForTheEyeAndTheMouse) {
-  EXPECT_EQ(x_.Shape(tree_, ShapeKind::Bounding), outline_);
-  EXPECT_EQ(x_.Shape(tree_, ShapeKind::Input), outline_);
+  EXPECT_EQ(x().Shape(tree_, ShapeKind::Bounding), outline_);
+  EXPECT_EQ(x().Shape(tree_, ShapeKind::Input), outline_);
 }
 
 TEST_F(TreeWindow, StandsInTheBottomRightCornerOfTheWorkArea) {
-  const std::optional<XRect> work = x_.WorkArea();
+  const std::optional<XRect> work = x().WorkArea();
   ASSERT_TRUE(work.has_value()) << "the window manager announces no work area";
   const XRect expected{work->right - kTreeWidth - 2, work->bottom - kTreeHeight,
                        work->right - 2, work->bottom};
-  EXPECT_TRUE(e2e::WaitUntil([&] { return x_.ScreenRect(tree_) == expected; }))
-      << "the tree stands at " << x_.ScreenRect(tree_).left << "," << x_.ScreenRect(tree_).top;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_) == expected; }))
+      << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
 }
 
 TEST_F(TreeWindow, StaysAboveOtherWindowsWithoutTaskbarOrPagerEntry) {
   std::set<std::string> state;
   EXPECT_TRUE(e2e::WaitUntil([&] {
-    state = x_.WmState(tree_);
+    state = x().WmState(tree_);
     return state.count("_NET_WM_STATE_ABOVE") && state.count("_NET_WM_STATE_SKIP_TASKBAR") &&
            state.count("_NET_WM_STATE_SKIP_PAGER");
   })) << "the window manager keeps " << testing::PrintToString(state);
@@ -111,7 +114,7 @@ TEST_F(TreeWindow, StaysAboveOtherWindowsWithoutTaskbarOrPagerEntry) {
 
 TEST_F(TreeWindow, ShowsTheFramesInsideTheOutlineAndTheDesktopOutsideItAndTwinkles) {
   const std::vector<imaging::IndexedImage> frames = Frames();
-  const XRect at = x_.ScreenRect(tree_);
+  const XRect at = x().ScreenRect(tree_);
   int first = -1;
   e2e::Image screen;
   ASSERT_TRUE(e2e::WaitUntil([&] {
@@ -135,11 +138,11 @@ TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
   e2e::xdo::RightClickAt(onTree);
   std::vector<unsigned long> menus;
   ASSERT_TRUE(e2e::WaitUntil([&] {
-    menus = x_.FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    menus = x().FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     return !menus.empty();
   })) << "no menu opened";
   e2e::TakeScreenshot(ArtifactDir() / "menu.png");
-  const XRect menu = x_.ScreenRect(menus.front());
+  const XRect menu = x().ScreenRect(menus.front());
   // The menu opens at the pointer, or as near as the screen's edge allows.
   EXPECT_LE(menu.left, onTree.x);
   EXPECT_LE(menu.top, onTree.y);
@@ -152,7 +155,7 @@ TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
 TEST_F(TreeWindow, TheWindowManagersCloseRequestEndsTheProgram) {
   // The program activates its tree as it starts; the window manager's key closes the active
   // window.
-  ASSERT_TRUE(e2e::WaitUntil([&] { return x_.ActiveWindow() == tree_; }))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x().ActiveWindow() == tree_; }))
       << "the tree never became the active window";
   e2e::xdo::Key("alt+F4");
   EXPECT_EQ(program_->Process().WaitForExit(e2e::kDeadline), 0);
