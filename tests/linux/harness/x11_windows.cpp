@@ -153,6 +153,27 @@ std::optional<XRect> X11Windows::WorkArea() {
   return XRect{x, y, x + static_cast<int>(area[2]), y + static_cast<int>(area[3])};
 }
 
+unsigned long X11Windows::TopLevelAt(int x, int y) {
+  const Window root = DefaultRootWindow(display_);
+  int unusedX = 0, unusedY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, root, root, x, y, &unusedX, &unusedY, &child);
+  return child;
+}
+
+unsigned long X11Windows::TopLevelOf(unsigned long window) {
+  const Window root = DefaultRootWindow(display_);
+  for (;;) {
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+}
+
 unsigned long X11Windows::ActiveWindow() {
   const std::vector<unsigned long> active =
       LongProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);

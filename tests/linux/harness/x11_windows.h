@@ -42,6 +42,11 @@ class X11Windows {
   std::optional<int> Pid(unsigned long window);
   // The work area the window manager announces (_NET_WORKAREA of the first desktop).
   std::optional<XRect> WorkArea();
+  // The top-level window (a child of the root, such as a window manager's frame) that the mouse
+  // reaches at a screen point, shapes considered; 0 for the bare root.
+  unsigned long TopLevelAt(int x, int y);
+  // The top-level window that holds this one (itself, if it is a child of the root).
+  unsigned long TopLevelOf(unsigned long window);
   // The window the window manager calls active (_NET_ACTIVE_WINDOW); 0 for none.
   unsigned long ActiveWindow();
   // A window manager announces itself on the root window.

@@ -4,7 +4,10 @@
 // the two ways to end it (the menu's "Exit" and the window manager's close request).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@
 
 namespace linux_e2e {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kTreeWidth = 77, kTreeHeight = 150;
 
@@ -73,13 +78,37 @@ class TreeWindow : public ::testing::Test {
 
   X11Windows& x() { return *display_; }
 
-  // A pixel of the tree near the middle of its outline, in screen coordinates.
-  e2e::xdo::Point TreePixel() {
+  // A pixel of the tree on its middle column, at or below the given row, in screen coordinates.
+  e2e::xdo::Point TreePixel(int fromRow = kTreeHeight / 2) {
     const XRect at = x().ScreenRect(tree_);
-    for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
+    for (int y = fromRow; y < kTreeHeight; ++y)
       if (Covers(outline_, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
     ADD_FAILURE() << "the outline has no pixel on its middle column";
     return {at.left, at.top};
+  }
+
+  // A pixel inside the window's rectangle that the outline cuts away, in screen coordinates.
+  e2e::xdo::Point WhitePixel() {
+    const XRect at = x().ScreenRect(tree_);
+    for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
+      if (!Covers(outline_, 1, y)) return {at.left + 1, at.top + y};
+    ADD_FAILURE() << "the outline covers the window's whole left edge";
+    return {at.left, at.top};
+  }
+
+  std::optional<unsigned long> WaitForMenu() {
+    std::vector<unsigned long> menus;
+    if (!e2e::WaitUntil([&] {
+          menus = x().FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+          return !menus.empty();
+        }))
+      return std::nullopt;
+    return menus.front();
+  }
+
+  void CloseMenu(unsigned long menu) {
+    e2e::xdo::Key("Escape");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !x().Viewable(menu); })) << "the menu stayed open";
   }
 
   std::unique_ptr<X11Windows> display_;  // opened once the display is known to be there
@@ -133,16 +162,65 @@ TEST_F(TreeWindow, ShowsTheFramesInsideTheOutlineAndTheDesktopOutsideItAndTwinkl
   })) << "the tree never twinkled";
 }
 
+// Press, move, release as separate X events, each a step a hand would make.
+void PressMoveRelease(e2e::xdo::Point at, int dx, int dy) {
+  e2e::xdo::MoveTo(at);
+  e2e::Run({"xdotool", "mousedown", "1"});
+  e2e::xdo::MoveTo({at.x + dx, at.y + dy});
+  std::this_thread::sleep_for(100ms);  // a hand's pause: the program sees the move as its own
+  e2e::Run({"xdotool", "mouseup", "1"});
+}
+
+TEST_F(TreeWindow, FivePixelsMoveNothingSixStartTheDragAndTheReleaseMovesTheWindow) {
+  const XRect start = x().ScreenRect(tree_);
+  PressMoveRelease(TreePixel(), 5, -5);
+  // The next drag shows whether the first moved anything: the window ends exactly 6 pixels
+  // from where it started, not 11.  It presses elsewhere on the tree, or the second press would
+  // make a double-click of the two.
+  PressMoveRelease(TreePixel(kTreeHeight * 3 / 4), -6, 0);
+  const XRect movedBy6{start.left - 6, start.top, start.right - 6, start.bottom};
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_) == movedBy6; }))
+      << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
+
+  const e2e::xdo::Point from = TreePixel();
+  e2e::xdo::Drag(from, {from.x - 300, from.y - 200}, 12);
+  const XRect movedFar{movedBy6.left - 300, movedBy6.top - 200, movedBy6.right - 300,
+                       movedBy6.bottom - 200};
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_) == movedFar; }))
+      << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
+  EXPECT_TRUE(x().WmState(tree_).count("_NET_WM_STATE_ABOVE"));
+  EXPECT_EQ(x().Shape(tree_, ShapeKind::Bounding), outline_);
+}
+
+TEST_F(TreeWindow, TheMouseReachesTheWindowOnlyOnTheTree) {
+  // Out of the screen's corner first, where the menu would be pushed back onto the screen
+  // instead of opening at the pointer.
+  const XRect start = x().ScreenRect(tree_);
+  const e2e::xdo::Point from = TreePixel();
+  e2e::xdo::Drag(from, {from.x - 400, from.y - 300}, 8);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_).left == start.left - 400; }));
+
+  // Beside the tree the pointer is on the desktop, on the tree in the tree's window; a
+  // right-click there opens the menu at its point.
+  const e2e::xdo::Point white = WhitePixel(), tree = TreePixel();
+  const unsigned long treeTopLevel = x().TopLevelOf(tree_);
+  EXPECT_NE(x().TopLevelAt(white.x, white.y), treeTopLevel);
+  EXPECT_EQ(x().TopLevelAt(tree.x, tree.y), treeTopLevel);
+  e2e::xdo::RightClickAt(tree);
+  const std::optional<unsigned long> menu = WaitForMenu();
+  ASSERT_TRUE(menu) << "no menu opened";
+  EXPECT_EQ(x().ScreenRect(*menu).left, tree.x);
+  EXPECT_EQ(x().ScreenRect(*menu).top, tree.y);
+  CloseMenu(*menu);
+}
+
 TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
   const e2e::xdo::Point onTree = TreePixel();
   e2e::xdo::RightClickAt(onTree);
-  std::vector<unsigned long> menus;
-  ASSERT_TRUE(e2e::WaitUntil([&] {
-    menus = x().FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    return !menus.empty();
-  })) << "no menu opened";
+  const std::optional<unsigned long> opened = WaitForMenu();
+  ASSERT_TRUE(opened) << "no menu opened";
   e2e::TakeScreenshot(ArtifactDir() / "menu.png");
-  const XRect menu = x().ScreenRect(menus.front());
+  const XRect menu = x().ScreenRect(*opened);
   // The menu opens at the pointer, or as near as the screen's edge allows.
   EXPECT_LE(menu.left, onTree.x);
   EXPECT_LE(menu.top, onTree.y);
