@@ -214,6 +214,54 @@ TEST_F(TreeWindow, TheMouseReachesTheWindowOnlyOnTheTree) {
   CloseMenu(*menu);
 }
 
+TEST_F(TreeWindow, RestingOnTheTreeShowsTheBubbleAndLeavingTakesItAway) {
+  auto bubble = [&]() -> std::optional<unsigned long> {
+    const std::vector<unsigned long> hints = x().FindViewableOfType("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    if (hints.empty()) return std::nullopt;
+    return hints.front();
+  };
+  const e2e::xdo::Point tree = TreePixel();
+  e2e::xdo::MoveTo(tree);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return bubble().has_value(); })) << "no hint appeared";
+  e2e::TakeScreenshot(ArtifactDir() / "bubble.png");
+  const unsigned long hint = *bubble();
+  const XRect at = x().ScreenRect(hint);
+  // Cut to the bubble's shape: more than one rectangle, and not its whole rectangle.
+  const std::vector<XRect> shape = x().Shape(hint, ShapeKind::Bounding);
+  EXPECT_GT(shape.size(), 1u);
+  EXPECT_FALSE(Covers(shape, 0, 0));
+  EXPECT_LE(at.right - at.left, 1024 / 4);
+  // In the screen's corner it hangs below-left of the pointer, its corner at the pointer.
+  EXPECT_EQ(at.right, tree.x);
+  EXPECT_EQ(at.top, tree.y);
+
+  e2e::xdo::MoveTo({tree.x - 400, tree.y - 300});  // onto the bare desktop
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !bubble().has_value(); })) << "the hint stayed";
+}
+
+TEST_F(TreeWindow, TopMostOffAndOnTogglesKeepAbove) {
+  auto chooseTopMost = [&] {
+    e2e::xdo::RightClickAt(TreePixel());
+    const std::optional<unsigned long> menu = WaitForMenu();
+    ASSERT_TRUE(menu) << "no menu opened";
+    // About, Play File, MusicBox, Stop Music, Animation, TopMost: the separators are skipped.
+    for (int i = 0; i < 6; ++i) e2e::xdo::Key("Down");
+    e2e::xdo::Key("Return");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !x().Viewable(*menu); })) << "the menu stayed open";
+  };
+  chooseTopMost();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !x().WmState(tree_).count("_NET_WM_STATE_ABOVE"); }));
+  chooseTopMost();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x().WmState(tree_).count("_NET_WM_STATE_ABOVE") > 0; }));
+}
+
+TEST_F(TreeWindow, CtrlF4OnTheActiveTreeIsExit) {
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x().ActiveWindow() == tree_; }))
+      << "the tree never became the active window";
+  e2e::xdo::Key("ctrl+F4");
+  EXPECT_EQ(program_->Process().WaitForExit(e2e::kDeadline), 0);
+}
+
 TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
   const e2e::xdo::Point onTree = TreePixel();
   e2e::xdo::RightClickAt(onTree);
