@@ -3,19 +3,27 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "art/Art.h"
 #include "harness/desktop.h"
 #include "harness/wait.h"
+#include "imaging/RegionBlob.h"
 
 namespace linux_e2e {
 
-NativePinewink::NativePinewink(const std::filesystem::path& workingDir) {
+std::vector<XRect> StoredOutline() {
+  std::vector<XRect> rects;
+  for (const imaging::Rect& r : imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE")))
+    rects.push_back(XRect{r.left, r.top, r.right, r.bottom});
+  return rects;
+}
+
+NativePinewink::NativePinewink(X11Windows& x, const std::filesystem::path& workingDir) : x_(x) {
   process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{PINEWINK_PROGRAM},
                                                  ArtifactDir() / "pinewink.log", workingDir);
-  X11Windows x;
   const bool shown = e2e::WaitUntil([&] {
     if (!process_->Running()) return true;  // gone: no point waiting
-    for (unsigned long window : x.FindByTitle(kTreeTitle)) {
-      if (x.Pid(window) == process_->Pid() && x.Viewable(window)) {
+    for (unsigned long window : x_.FindByTitle(kTreeTitle)) {
+      if (x_.Pid(window) == process_->Pid() && x_.Viewable(window)) {
         tree_ = window;
         return true;
       }
@@ -29,6 +37,62 @@ NativePinewink::~NativePinewink() {
   if (!process_->Running()) return;
   process_->Signal(SIGTERM);
   if (!process_->WaitForExit(e2e::kDeadline)) process_->Kill();
+}
+
+e2e::xdo::Point NativePinewink::TreePixel(int fromRow) {
+  const XRect at = x_.ScreenRect(tree_);
+  for (int y = fromRow; y < kTreeHeight; ++y)
+    if (Covers(outline_, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
+  throw std::runtime_error("the outline has no pixel on its middle column");
+}
+
+e2e::xdo::Point NativePinewink::WhitePixel() {
+  const XRect at = x_.ScreenRect(tree_);
+  for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
+    if (!Covers(outline_, 1, y)) return {at.left + 1, at.top + y};
+  throw std::runtime_error("the outline covers the window's whole left edge");
+}
+
+std::optional<unsigned long> NativePinewink::WaitForMenu() {
+  std::vector<unsigned long> menus;
+  if (!e2e::WaitUntil([&] {
+        menus = x_.FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+        return !menus.empty();
+      }))
+    return std::nullopt;
+  return menus.front();
+}
+
+void NativePinewink::Choose(MenuItem item) {
+  // An earlier menu must be gone before the right-click, or the click would only close it.
+  if (!e2e::WaitUntil(
+          [&] { return x_.FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty(); }))
+    throw std::runtime_error("an earlier menu stayed open");
+  e2e::xdo::RightClickAt(TreePixel());
+  const std::optional<unsigned long> menu = WaitForMenu();
+  if (!menu) throw std::runtime_error("no menu opened");
+  for (int i = 0; i < static_cast<int>(item); ++i) e2e::xdo::Key("Down");  // separators skipped
+  e2e::xdo::Key("Return");
+  if (!WaitForGone(*menu)) throw std::runtime_error("the menu stayed open");
+}
+
+std::optional<unsigned long> NativePinewink::WaitForDialog(const std::string& title) {
+  unsigned long found = 0;
+  if (!e2e::WaitUntil([&] {
+        for (unsigned long window : x_.FindByTitle(title)) {
+          if (x_.Pid(window) == process_->Pid() && x_.Viewable(window)) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      }))
+    return std::nullopt;
+  return found;
+}
+
+bool NativePinewink::WaitForGone(unsigned long window) {
+  return e2e::WaitUntil([&] { return !x_.Viewable(window); });
 }
 
 }  // namespace linux_e2e

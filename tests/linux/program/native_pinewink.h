@@ -1,27 +1,55 @@
-// The native pinewink of this tree, started as a user starts it, and always stopped again.
+// The native pinewink of this tree, started as a user starts it, looked at and handled from
+// outside as a user would: the tree's pixels, its menu, its dialogs.  Always stopped again.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "harness/process.h"
 #include "harness/x11_windows.h"
+#include "harness/xdo.h"
 
 namespace linux_e2e {
 
 inline constexpr const char* kTreeTitle = "Pinewink Player 1.0";
+inline constexpr int kTreeWidth = 77, kTreeHeight = 150;
+
+// The menu's items as the keyboard reaches them from no selection ("Down" once: "About").
+enum class MenuItem { kAbout = 1, kPlayFile, kMusicBox, kStopMusic, kAnimation, kTopMost, kExit };
+
+// The outline stored with the program, in window coordinates.
+std::vector<XRect> StoredOutline();
 
 class NativePinewink {
  public:
   // Starts the program in the folder given (its output goes to the test's artifacts) and waits
   // until its tree window is on the screen.  Throws if it never appears.
-  explicit NativePinewink(const std::filesystem::path& workingDir);
+  NativePinewink(X11Windows& x, const std::filesystem::path& workingDir);
   ~NativePinewink();  // ends the program if it is still running
 
   unsigned long Tree() const { return tree_; }
   e2e::ChildProcess& Process() { return *process_; }
 
+  // A pixel of the tree on its middle column, at or below the given row (screen coordinates).
+  e2e::xdo::Point TreePixel(int fromRow = kTreeHeight / 2);
+  // A pixel inside the window's rectangle that the outline cuts away (screen coordinates).
+  e2e::xdo::Point WhitePixel();
+
+  // The open popup menu, once it is on the screen; nothing if none opens.
+  std::optional<unsigned long> WaitForMenu();
+  // Opens the menu on the tree and chooses the item with the keyboard; returns once the menu
+  // has closed.  Throws if no menu opens or it stays open.
+  void Choose(MenuItem item);
+  // A dialog of the program with this title, once it is on the screen; nothing if none comes.
+  std::optional<unsigned long> WaitForDialog(const std::string& title);
+  bool WaitForGone(unsigned long window);
+
  private:
+  X11Windows& x_;
+  const std::vector<XRect> outline_ = StoredOutline();
   std::unique_ptr<e2e::ChildProcess> process_;
   unsigned long tree_ = 0;
 };

@@ -26,15 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTreeWidth = 77, kTreeHeight = 150;
-
-std::vector<XRect> StoredOutline() {
-  std::vector<XRect> rects;
-  for (const imaging::Rect& r : imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE")))
-    rects.push_back(XRect{r.left, r.top, r.right, r.bottom});
-  return rects;
-}
-
 std::vector<imaging::IndexedImage> Frames() {
   std::vector<imaging::IndexedImage> frames;
   for (const char* name : {"BITMAP_1", "BITMAP_2", "BITMAP_3", "BITMAP_4"})
@@ -68,7 +59,7 @@ class TreeWindow : public ::testing::Test {
     display_ = std::make_unique<X11Windows>();
     windowManager_ = std::make_unique<WindowManager>();
     e2e::xdo::MoveTo({2, 2});  // the stated start: the pointer far from the tree's corner
-    program_ = std::make_unique<NativePinewink>(ArtifactDir());
+    program_ = std::make_unique<NativePinewink>(x(), ArtifactDir());
     tree_ = program_->Tree();
   }
   void TearDown() override {
@@ -77,39 +68,6 @@ class TreeWindow : public ::testing::Test {
   }
 
   X11Windows& x() { return *display_; }
-
-  // A pixel of the tree on its middle column, at or below the given row, in screen coordinates.
-  e2e::xdo::Point TreePixel(int fromRow = kTreeHeight / 2) {
-    const XRect at = x().ScreenRect(tree_);
-    for (int y = fromRow; y < kTreeHeight; ++y)
-      if (Covers(outline_, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
-    ADD_FAILURE() << "the outline has no pixel on its middle column";
-    return {at.left, at.top};
-  }
-
-  // A pixel inside the window's rectangle that the outline cuts away, in screen coordinates.
-  e2e::xdo::Point WhitePixel() {
-    const XRect at = x().ScreenRect(tree_);
-    for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
-      if (!Covers(outline_, 1, y)) return {at.left + 1, at.top + y};
-    ADD_FAILURE() << "the outline covers the window's whole left edge";
-    return {at.left, at.top};
-  }
-
-  std::optional<unsigned long> WaitForMenu() {
-    std::vector<unsigned long> menus;
-    if (!e2e::WaitUntil([&] {
-          menus = x().FindViewableOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-          return !menus.empty();
-        }))
-      return std::nullopt;
-    return menus.front();
-  }
-
-  void CloseMenu(unsigned long menu) {
-    e2e::xdo::Key("Escape");
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !x().Viewable(menu); })) << "the menu stayed open";
-  }
 
   std::unique_ptr<X11Windows> display_;  // opened once the display is known to be there
   std::unique_ptr<WindowManager> windowManager_;
@@ -173,16 +131,16 @@ void PressMoveRelease(e2e::xdo::Point at, int dx, int dy) {
 
 TEST_F(TreeWindow, FivePixelsMoveNothingSixStartTheDragAndTheReleaseMovesTheWindow) {
   const XRect start = x().ScreenRect(tree_);
-  PressMoveRelease(TreePixel(), 5, -5);
+  PressMoveRelease(program_->TreePixel(), 5, -5);
   // The next drag shows whether the first moved anything: the window ends exactly 6 pixels
   // from where it started, not 11.  It presses elsewhere on the tree, or the second press would
   // make a double-click of the two.
-  PressMoveRelease(TreePixel(kTreeHeight * 3 / 4), -6, 0);
+  PressMoveRelease(program_->TreePixel(kTreeHeight * 3 / 4), -6, 0);
   const XRect movedBy6{start.left - 6, start.top, start.right - 6, start.bottom};
   EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_) == movedBy6; }))
       << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
 
-  const e2e::xdo::Point from = TreePixel();
+  const e2e::xdo::Point from = program_->TreePixel();
   e2e::xdo::Drag(from, {from.x - 300, from.y - 200}, 12);
   const XRect movedFar{movedBy6.left - 300, movedBy6.top - 200, movedBy6.right - 300,
                        movedBy6.bottom - 200};
@@ -196,22 +154,23 @@ TEST_F(TreeWindow, TheMouseReachesTheWindowOnlyOnTheTree) {
   // Out of the screen's corner first, where the menu would be pushed back onto the screen
   // instead of opening at the pointer.
   const XRect start = x().ScreenRect(tree_);
-  const e2e::xdo::Point from = TreePixel();
+  const e2e::xdo::Point from = program_->TreePixel();
   e2e::xdo::Drag(from, {from.x - 400, from.y - 300}, 8);
   ASSERT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_).left == start.left - 400; }));
 
   // Beside the tree the pointer is on the desktop, on the tree in the tree's window; a
   // right-click there opens the menu at its point.
-  const e2e::xdo::Point white = WhitePixel(), tree = TreePixel();
+  const e2e::xdo::Point white = program_->WhitePixel(), tree = program_->TreePixel();
   const unsigned long treeTopLevel = x().TopLevelOf(tree_);
   EXPECT_NE(x().TopLevelAt(white.x, white.y), treeTopLevel);
   EXPECT_EQ(x().TopLevelAt(tree.x, tree.y), treeTopLevel);
   e2e::xdo::RightClickAt(tree);
-  const std::optional<unsigned long> menu = WaitForMenu();
+  const std::optional<unsigned long> menu = program_->WaitForMenu();
   ASSERT_TRUE(menu) << "no menu opened";
   EXPECT_EQ(x().ScreenRect(*menu).left, tree.x);
   EXPECT_EQ(x().ScreenRect(*menu).top, tree.y);
-  CloseMenu(*menu);
+  e2e::xdo::Key("Escape");
+  EXPECT_TRUE(program_->WaitForGone(*menu)) << "the menu stayed open";
 }
 
 TEST_F(TreeWindow, RestingOnTheTreeShowsTheBubbleAndLeavingTakesItAway) {
@@ -220,7 +179,7 @@ TEST_F(TreeWindow, RestingOnTheTreeShowsTheBubbleAndLeavingTakesItAway) {
     if (hints.empty()) return std::nullopt;
     return hints.front();
   };
-  const e2e::xdo::Point tree = TreePixel();
+  const e2e::xdo::Point tree = program_->TreePixel();
   e2e::xdo::MoveTo(tree);
   ASSERT_TRUE(e2e::WaitUntil([&] { return bubble().has_value(); })) << "no hint appeared";
   e2e::TakeScreenshot(ArtifactDir() / "bubble.png");
@@ -240,18 +199,9 @@ TEST_F(TreeWindow, RestingOnTheTreeShowsTheBubbleAndLeavingTakesItAway) {
 }
 
 TEST_F(TreeWindow, TopMostOffAndOnTogglesKeepAbove) {
-  auto chooseTopMost = [&] {
-    e2e::xdo::RightClickAt(TreePixel());
-    const std::optional<unsigned long> menu = WaitForMenu();
-    ASSERT_TRUE(menu) << "no menu opened";
-    // About, Play File, MusicBox, Stop Music, Animation, TopMost: the separators are skipped.
-    for (int i = 0; i < 6; ++i) e2e::xdo::Key("Down");
-    e2e::xdo::Key("Return");
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !x().Viewable(*menu); })) << "the menu stayed open";
-  };
-  chooseTopMost();
+  program_->Choose(MenuItem::kTopMost);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !x().WmState(tree_).count("_NET_WM_STATE_ABOVE"); }));
-  chooseTopMost();
+  program_->Choose(MenuItem::kTopMost);
   EXPECT_TRUE(e2e::WaitUntil([&] { return x().WmState(tree_).count("_NET_WM_STATE_ABOVE") > 0; }));
 }
 
@@ -263,9 +213,9 @@ TEST_F(TreeWindow, CtrlF4OnTheActiveTreeIsExit) {
 }
 
 TEST_F(TreeWindow, ExitFromTheMenuEndsTheProgram) {
-  const e2e::xdo::Point onTree = TreePixel();
+  const e2e::xdo::Point onTree = program_->TreePixel();
   e2e::xdo::RightClickAt(onTree);
-  const std::optional<unsigned long> opened = WaitForMenu();
+  const std::optional<unsigned long> opened = program_->WaitForMenu();
   ASSERT_TRUE(opened) << "no menu opened";
   e2e::TakeScreenshot(ArtifactDir() / "menu.png");
   const XRect menu = x().ScreenRect(*opened);
