@@ -7,9 +7,23 @@
 
 namespace linux_e2e {
 
+namespace {
+std::string Missing(std::initializer_list<const char*> names) {
+  std::string missing;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) missing += (missing.empty() ? "" : ", ") + std::string(name);
+  }
+  return missing;
+}
+}  // namespace
+
 std::string MissingDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display ? "" : "DISPLAY";
+  return Missing({"DISPLAY"});
+}
+
+std::string MissingSound() {
+  return Missing({"DISPLAY", "PULSE_SERVER", "PINEWINK_NULL_SINK"});
 }
 
 std::filesystem::path ArtifactDir() {

@@ -13,8 +13,10 @@
 
 namespace linux_e2e {
 
-// Empty when the test can run; otherwise what is missing ("DISPLAY").
+// Empty when the test can run; otherwise what is missing ("DISPLAY").  Sound adds the sound
+// server and its null sink (PULSE_SERVER, PINEWINK_NULL_SINK).
 std::string MissingDisplay();
+std::string MissingSound();
 
 // A fresh folder for the running test's screenshots and logs, kept after the test:
 // build/linux/test-artifacts/<Suite>.<Test>/.
@@ -34,6 +36,12 @@ class WindowManager {
 };
 
 }  // namespace linux_e2e
+
+#define LINUX_E2E_REQUIRE_SOUND()                                                     \
+  do {                                                                                \
+    if (std::string missing = linux_e2e::MissingSound(); !missing.empty())            \
+      GTEST_SKIP() << "needs " << missing << ": run it under scripts/with-testenv";   \
+  } while (0)
 
 #define LINUX_E2E_REQUIRE_DISPLAY()                                                   \
   do {                                                                                \

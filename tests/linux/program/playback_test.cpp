@@ -1,0 +1,123 @@
+// The native pinewink playing through the desktop's sound server, heard in the null sink's
+// monitor: "Play File" through the desktop's file chooser plays the chosen file over and over
+// until "Stop Music"; "MusicBox" on a folder chosen in the desktop's folder chooser plays its
+// files in alphabetical order, letter case ignored, and starts again after the last.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "harness/desktop.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/sink_recorder.h"
+#include "harness/typing.h"
+#include "harness/wait.h"
+#include "native_pinewink.h"
+
+namespace linux_e2e {
+namespace {
+
+class Playback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LINUX_E2E_REQUIRE_SOUND();
+    display_ = std::make_unique<X11Windows>();
+    windowManager_ = std::make_unique<WindowManager>();
+    e2e::xdo::MoveTo({2, 2});
+    music_ = std::make_unique<e2e::ScratchFolder>(ArtifactDir() / "music");
+  }
+
+  void TearDown() override {
+    program_.reset();
+    windowManager_.reset();
+  }
+
+  NativePinewink& Start() {
+    program_ = std::make_unique<NativePinewink>(*display_, ArtifactDir());
+    return *program_;
+  }
+
+  // Types a path into the desktop's chooser (its location field) and confirms it.
+  void EnterPath(unsigned long dialog, const std::filesystem::path& path) {
+    e2e::xdo::Key("ctrl+l");
+    e2e::xdo::Type(path.string());
+    e2e::xdo::Key("Return");
+    ASSERT_TRUE(program_->WaitForGone(dialog)) << "the chooser stayed open";
+  }
+
+  std::vector<e2e::HeardTone> WaitForTones(e2e::SinkRecorder& recorder, size_t count,
+                                           double seconds = 0.3) {
+    std::vector<e2e::HeardTone> tones;
+    e2e::WaitUntil([&] {
+      tones = e2e::HeardTones(recorder.SoFar());
+      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
+    });
+    return tones;
+  }
+
+  // Chooses "Stop Music" and returns when, in the recording, it was chosen; then records
+  // long enough past it for a restart to have come, had one followed.
+  double StopMusic(e2e::SinkRecorder& recorder) {
+    const double stopAt = recorder.SoFar().Seconds();
+    program_->Choose(MenuItem::kStopMusic);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return recorder.SoFar().Seconds() >= stopAt + 2.5; }))
+        << "the sink recording stalled";
+    return stopAt;
+  }
+
+  std::unique_ptr<X11Windows> display_;
+  std::unique_ptr<WindowManager> windowManager_;
+  std::unique_ptr<e2e::ScratchFolder> music_;
+  std::unique_ptr<NativePinewink> program_;
+};
+
+TEST_F(Playback, PlayFileThroughTheFileChooserIsHeardOverAndOverUntilStopMusic) {
+  e2e::MakeToneMp3(*music_ / "tone.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  NativePinewink& program = Start();
+
+  program.Choose(MenuItem::kPlayFile);
+  const std::optional<unsigned long> dialog = program.WaitForDialog("Open");
+  ASSERT_TRUE(dialog) << "no file chooser opened";
+  EnterPath(*dialog, *music_ / "tone.mp3");
+  std::vector<e2e::HeardTone> tones = WaitForTones(recorder, 2);
+  ASSERT_GE(tones.size(), 2u) << "heard: " << e2e::Describe(tones);
+
+  const double stopAt = StopMusic(recorder);
+  tones = e2e::HeardTones(recorder.Stop());
+  SCOPED_TRACE("heard: " + e2e::Describe(tones));
+  ASSERT_GE(tones.size(), 2u);
+  for (size_t i = 0; i + 1 < tones.size(); ++i) {
+    EXPECT_TRUE(e2e::SamePitch(tones[i].frequency, 880)) << "tone " << i;
+    EXPECT_NEAR(tones[i].Duration(), 1.0, 0.1) << "every play but the stopped one is whole";
+  }
+  for (double gap : e2e::GapsBetween(tones)) EXPECT_LE(gap, 1.2) << "a restart came late";
+  EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
+  EXPECT_LT(tones.back().start, stopAt) << "a restart followed \"Stop Music\"";
+}
+
+TEST_F(Playback, MusicBoxPlaysTheFolderInAlphabeticalOrderAndStartsAgain) {
+  // Named so that neither the file system's order nor a case-sensitive sort gives A, b, c.
+  e2e::MakeToneMp3(*music_ / "b.mp3", 660, 1.0);
+  e2e::MakeToneMp3(*music_ / "A.MP3", 440, 1.0);
+  e2e::MakeToneMp3(*music_ / "c.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  NativePinewink& program = Start();
+
+  program.Choose(MenuItem::kMusicBox);
+  const std::optional<unsigned long> dialog = program.WaitForDialog("Select Music Directory");
+  ASSERT_TRUE(dialog) << "no folder chooser opened";
+  EnterPath(*dialog, music_->Path());
+  std::vector<e2e::HeardTone> tones = WaitForTones(recorder, 4);
+  ASSERT_GE(tones.size(), 4u) << "heard: " << e2e::Describe(tones);
+  StopMusic(recorder);
+  tones = e2e::HeardTones(recorder.Stop());
+  SCOPED_TRACE("heard: " + e2e::Describe(tones));
+  const double expected[] = {440, 660, 880, 440};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_TRUE(e2e::SamePitch(tones[i].frequency, expected[i])) << "tone " << i;
+}
+
+}  // namespace
+}  // namespace linux_e2e
