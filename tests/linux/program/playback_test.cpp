@@ -5,72 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "harness/desktop.h"
-#include "harness/heard_tones.h"
-#include "harness/media.h"
-#include "harness/sink_recorder.h"
-#include "harness/typing.h"
-#include "harness/wait.h"
-#include "native_pinewink.h"
+#include "sound_case.h"
 
 namespace linux_e2e {
 namespace {
 
-class Playback : public ::testing::Test {
- protected:
-  void SetUp() override {
-    LINUX_E2E_REQUIRE_SOUND();
-    display_ = std::make_unique<X11Windows>();
-    windowManager_ = std::make_unique<WindowManager>();
-    e2e::xdo::MoveTo({2, 2});
-    music_ = std::make_unique<e2e::ScratchFolder>(ArtifactDir() / "music");
-  }
-
-  void TearDown() override {
-    program_.reset();
-    windowManager_.reset();
-  }
-
-  NativePinewink& Start() {
-    program_ = std::make_unique<NativePinewink>(*display_, ArtifactDir());
-    return *program_;
-  }
-
-  // Types a path into the desktop's chooser (its location field) and confirms it.
-  void EnterPath(unsigned long dialog, const std::filesystem::path& path) {
-    e2e::xdo::Key("ctrl+l");
-    e2e::xdo::Type(path.string());
-    e2e::xdo::Key("Return");
-    ASSERT_TRUE(program_->WaitForGone(dialog)) << "the chooser stayed open";
-  }
-
-  std::vector<e2e::HeardTone> WaitForTones(e2e::SinkRecorder& recorder, size_t count,
-                                           double seconds = 0.3) {
-    std::vector<e2e::HeardTone> tones;
-    e2e::WaitUntil([&] {
-      tones = e2e::HeardTones(recorder.SoFar());
-      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
-    });
-    return tones;
-  }
-
-  // Chooses "Stop Music" and returns when, in the recording, it was chosen; then records
-  // long enough past it for a restart to have come, had one followed.
-  double StopMusic(e2e::SinkRecorder& recorder) {
-    const double stopAt = recorder.SoFar().Seconds();
-    program_->Choose(MenuItem::kStopMusic);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return recorder.SoFar().Seconds() >= stopAt + 2.5; }))
-        << "the sink recording stalled";
-    return stopAt;
-  }
-
-  std::unique_ptr<X11Windows> display_;
-  std::unique_ptr<WindowManager> windowManager_;
-  std::unique_ptr<e2e::ScratchFolder> music_;
-  std::unique_ptr<NativePinewink> program_;
-};
+using Playback = SoundCase;
 
 TEST_F(Playback, PlayFileThroughTheFileChooserIsHeardOverAndOverUntilStopMusic) {
   e2e::MakeToneMp3(*music_ / "tone.mp3", 880, 1.0);
