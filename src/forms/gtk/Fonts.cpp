@@ -10,13 +10,16 @@ namespace forms::gtk {
 
 namespace {
 
-// Windows' classic bitmap faces have no counterpart on Linux; asking fontconfig for them by
-// name would give its default face anyway, so say "Sans" and let it pick the desktop's.
+// Windows' classic dialog faces have no counterpart on Linux, and the desktop's default face
+// is wider: the layouts' texts would be cut at their labels' edges.  The faces made to the
+// metrics of Windows' own sans serif come first, then the desktop's.
+constexpr const char* kNarrowSans = "Liberation Sans,Arimo,Nimbus Sans,Arial,Sans";
+
 std::string FamilyFor(const std::wstring& name) {
   if (name.empty() || name == L"MS Sans Serif" || name == L"MS Shell Dlg" ||
       name == L"MS Shell Dlg 2")
-    return "Sans";
-  return ToUtf8(name) + ",Sans";
+    return kNarrowSans;
+  return ToUtf8(name) + "," + kNarrowSans;
 }
 
 std::string WithoutCarriageReturns(const std::wstring& text) {

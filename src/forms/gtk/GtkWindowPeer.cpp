@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -113,6 +114,17 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
     client_ = Point{params.clientWidth, params.clientHeight};
   ApplyPositionAndSize();
   gtk_widget_realize(window_);
+  // A window with a caption is placed by its outer rectangle: learn the frame's size now.
+  // The window manager sizes the frame by the window's hints (a fixed size: no resize handle),
+  // which GTK would only set as it shows the window.
+  if (params.kind == WindowKind::Dialog) {
+    GdkGeometry fixed{};
+    fixed.min_width = fixed.max_width = std::max(client_.x, 1);
+    fixed.min_height = fixed.max_height = std::max(client_.y, 1);
+    gdk_window_set_geometry_hints(gtk_widget_get_window(window_), &fixed,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    if (std::optional<Insets> frame = RequestFrameExtents(window_)) knownInsets_ = *frame;
+  }
 }
 
 GtkWindowPeer::~GtkWindowPeer() {
@@ -141,19 +153,19 @@ std::wstring GtkWindowPeer::Caption() const {
   return title ? FromUtf8(title) : std::wstring();
 }
 
-GtkWindowPeer::Insets GtkWindowPeer::FrameInsets() const {
+GtkWindowPeer::Insets GtkWindowPeer::FrameSize() const {
   return params_.kind == WindowKind::Dialog ? knownInsets_ : Insets{};
 }
 
 void GtkWindowPeer::SetBounds(const Rect& r) {
-  const Insets frame = FrameInsets();
+  const Insets frame = FrameSize();
   position_ = Point{r.left, r.top};
   client_ = Point{r.Width() - frame.left - frame.right, r.Height() - frame.top - frame.bottom};
   ApplyPositionAndSize();
 }
 
 Rect GtkWindowPeer::Bounds() const {
-  const Insets frame = FrameInsets();
+  const Insets frame = FrameSize();
   return Rect::FromSize(position_.x, position_.y, client_.x + frame.left + frame.right,
                         client_.y + frame.top + frame.bottom);
 }

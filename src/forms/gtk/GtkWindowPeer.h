@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/Backend.h"
+#include "forms/gtk/FrameExtents.h"
 
 namespace forms::gtk {
 
@@ -43,9 +44,7 @@ class GtkWindowPeer : public WindowPeer {
 
  private:
   struct Drag;
-  struct Insets {
-    int left = 0, top = 0, right = 0, bottom = 0;
-  };
+  using Insets = FrameInsets;
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -62,7 +61,7 @@ class GtkWindowPeer : public WindowPeer {
   // Whether a press is the second of a double-click (only windows that ask for them hear one).
   bool IsDoubleClick(const GdkEventButton& event);
   void ApplyPositionAndSize();
-  Insets FrameInsets() const;
+  Insets FrameSize() const;
 
   WindowParams params_;
   WindowListener& listener_;

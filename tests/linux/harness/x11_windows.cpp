@@ -115,6 +115,15 @@ XRect X11Windows::ScreenRect(unsigned long window) {
   return XRect{x, y, x + attributes.width, y + attributes.height};
 }
 
+XRect X11Windows::OuterRect(unsigned long window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  const XRect inner = ScreenRect(window);
+  const int border = attributes.border_width;
+  return XRect{inner.left - border, inner.top - border, inner.right + border,
+               inner.bottom + border};
+}
+
 std::vector<XRect> X11Windows::Shape(unsigned long window, ShapeKind kind) {
   int count = 0, ordering = 0;
   XRectangle* rects = XShapeGetRectangles(

@@ -34,6 +34,8 @@ class X11Windows {
   bool Viewable(unsigned long window);
   // Position on the screen and size of the window itself (inside any frame).
   XRect ScreenRect(unsigned long window);
+  // The same with the window's X border around it (a window manager's frame may have one).
+  XRect OuterRect(unsigned long window);
   // The shape's rectangles in window coordinates, as the X server keeps them (banded); the
   // window's whole rectangle when it has no shape of that kind.
   std::vector<XRect> Shape(unsigned long window, ShapeKind kind);

@@ -1,0 +1,61 @@
+#include "forms/gtk/FrameExtents.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+namespace forms::gtk {
+
+namespace {
+
+// The window manager answers at once; this is only how long a stuck one may keep us.
+constexpr int kAnswerWaitMs = 500;
+constexpr int kPollMs = 2;
+
+std::optional<FrameInsets> ReadFrameExtents(Display* x, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<FrameInsets> insets;
+  if (XGetWindowProperty(x, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count == 4) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    insets = FrameInsets{static_cast<int>(values[0]), static_cast<int>(values[2]),
+                         static_cast<int>(values[1]), static_cast<int>(values[3])};
+  }
+  if (data) XFree(data);
+  return insets;
+}
+
+}  // namespace
+
+std::optional<FrameInsets> RequestFrameExtents(GtkWidget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return std::nullopt;
+  GdkScreen* screen = gdk_window_get_screen(gdk);
+  if (!gdk_x11_screen_supports_net_wm_hint(
+          screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
+    return std::nullopt;
+  Display* x = GDK_WINDOW_XDISPLAY(gdk);
+  const Window window = GDK_WINDOW_XID(gdk);
+  const Atom property = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+  if (auto known = ReadFrameExtents(x, window, property)) return known;
+
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  for (int waited = 0; waited < kAnswerWaitMs; waited += kPollMs) {
+    XSync(x, False);
+    if (auto answered = ReadFrameExtents(x, window, property)) return answered;
+    g_usleep(kPollMs * 1000);
+  }
+  return std::nullopt;
+}
+
+}  // namespace forms::gtk
