@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <system_error>
@@ -41,6 +42,31 @@ int RunModal(GtkWidget* dialog) {
   g_signal_handlers_disconnect_by_data(dialog, &run);
   gtk_widget_hide(dialog);
   return run.response;
+}
+
+// The chooser sizes itself as it is shown, from its contents, and can then exceed a small screen
+// (1065 x 768 on 1024 x 768, at the screen's corner).  Once shown, one that does not fit the work
+// area gets a chooser's usual size, at most nine tenths of it, in its middle.
+void FitToScreenOnShow(GtkWidget* dialog, gpointer) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return;
+  GdkRectangle work{};
+  gdk_monitor_get_workarea(monitor, &work);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+  if (width <= work.width * 9 / 10 && height <= work.height * 9 / 10) return;
+  constexpr int kWidth = 760, kHeight = 540;
+  width = std::min(kWidth, work.width * 9 / 10);
+  height = std::min(kHeight, work.height * 9 / 10);
+  gtk_window_resize(GTK_WINDOW(dialog), width, height);
+  gtk_window_move(GTK_WINDOW(dialog), work.x + (work.width - width) / 2,
+                  work.y + (work.height - height) / 2);
+}
+
+void FitChooserToScreen(GtkWidget* dialog) {
+  g_signal_connect_after(dialog, "show", G_CALLBACK(FitToScreenOnShow), nullptr);
 }
 
 std::optional<std::wstring> WideFromFilename(char* filename) {
@@ -132,6 +158,7 @@ std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDial
                                                   GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, "_Open",
                                                   GTK_RESPONSE_ACCEPT, nullptr);
+  FitChooserToScreen(dialog);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, params.filter, params.filterIndex > 0 ? params.filterIndex : 1);
@@ -154,6 +181,7 @@ std::optional<std::wstring> RunFolderChooser(GtkWindow* parent, const FolderDial
                                                   GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, "_Select",
                                                   GTK_RESPONSE_ACCEPT, nullptr);
+  FitChooserToScreen(dialog);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, params.fileSystemOnly ? TRUE : FALSE);
   gtk_file_chooser_set_current_folder(chooser, FolderChooserStart(params.initialSelection).c_str());

@@ -6,9 +6,38 @@
 #include "art/Art.h"
 #include "harness/desktop.h"
 #include "harness/wait.h"
+#include "harness/screenshot.h"
+#include "imaging/Dib.h"
 #include "imaging/RegionBlob.h"
 
 namespace linux_e2e {
+
+std::vector<imaging::IndexedImage> Frames() {
+  std::vector<imaging::IndexedImage> frames;
+  for (const char* name : {"BITMAP_1", "BITMAP_2", "BITMAP_3", "BITMAP_4"})
+    frames.push_back(imaging::DecodeDib(art::Find(name)));
+  return frames;
+}
+
+// Which frame the screen shows inside the outline at the window's place; -1 for none.
+int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
+                  const std::vector<imaging::IndexedImage>& frames, const XRect& covered) {
+  for (size_t f = 0; f < frames.size(); ++f) {
+    bool same = true;
+    for (int y = 0; y < kTreeHeight && same; ++y) {
+      for (int x = 0; x < kTreeWidth && same; ++x) {
+        if (!Covers(outline, x, y) || at.left + x >= screen.width || at.top + y >= screen.height ||
+            Covers({covered}, at.left + x, at.top + y))
+          continue;
+        const imaging::Rgb& want = frames[f].ColourAt(x, y);
+        const e2e::Pixel got = screen.At(at.left + x, at.top + y);
+        same = got == e2e::Pixel{want.red, want.green, want.blue};
+      }
+    }
+    if (same) return static_cast<int>(f);
+  }
+  return -1;
+}
 
 std::vector<XRect> StoredOutline() {
   std::vector<XRect> rects;
@@ -89,6 +118,22 @@ std::optional<unsigned long> NativePinewink::WaitForDialog(const std::string& ti
       }))
     return std::nullopt;
   return found;
+}
+
+int NativePinewink::FrameShown(const std::filesystem::path& screenshot, const XRect& covered) {
+  static const std::vector<imaging::IndexedImage> frames = Frames();
+  return FrameOnScreen(e2e::TakeScreenshot(screenshot), x_.ScreenRect(tree_), outline_, frames,
+                       covered);
+}
+
+bool NativePinewink::Twinkles(const XRect& covered) {
+  const std::filesystem::path shot = ArtifactDir() / "twinkle.png";
+  int first = -1;
+  if (!e2e::WaitUntil([&] { return (first = FrameShown(shot, covered)) >= 0; })) return false;
+  return e2e::WaitUntil([&] {
+    const int now = FrameShown(shot, covered);
+    return now >= 0 && now != first;
+  });
 }
 
 bool NativePinewink::WaitForGone(unsigned long window) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "harness/process.h"
+#include "harness/screenshot.h"
+#include "imaging/IndexedImage.h"
 #include "harness/x11_windows.h"
 #include "harness/xdo.h"
 
@@ -22,6 +24,11 @@ enum class MenuItem { kAbout = 1, kPlayFile, kMusicBox, kStopMusic, kAnimation, 
 
 // The outline stored with the program, in window coordinates.
 std::vector<XRect> StoredOutline();
+// Which of the frames the screen shows inside the outline at the window's place; -1 for none.
+// Pixels in `covered` (a screen rectangle) are not looked at.
+int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
+                  const std::vector<imaging::IndexedImage>& frames, const XRect& covered = {});
+std::vector<imaging::IndexedImage> Frames();
 
 class NativePinewink {
  public:
@@ -46,6 +53,12 @@ class NativePinewink {
   // A dialog of the program with this title, once it is on the screen; nothing if none comes.
   std::optional<unsigned long> WaitForDialog(const std::string& title);
   bool WaitForGone(unsigned long window);
+
+  // Which of the four frames the screen shows inside the outline (a screenshot kept in the file
+  // given), or -1 for none of them.  Pixels in `covered` (a menu over the tree) are not looked at.
+  int FrameShown(const std::filesystem::path& screenshot, const XRect& covered = {});
+  // Whether the screen shows one frame and then another within the common deadline.
+  bool Twinkles(const XRect& covered = {});
 
  private:
   X11Windows& x_;

@@ -38,6 +38,46 @@ TEST_F(Playback, PlayFileThroughTheFileChooserIsHeardOverAndOverUntilStopMusic) 
   EXPECT_LT(tones.back().start, stopAt) << "a restart followed \"Stop Music\"";
 }
 
+TEST_F(Playback, RepeatAndTwinkleGoOnWhileTheFileChooserOrTheMenuIsUp) {
+  e2e::MakeToneMp3(*music_ / "tone.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  NativePinewink& program = Start();
+  // Into the screen's top-left corner, where neither the chooser nor the menu covers the tree.
+  const e2e::xdo::Point from = program.TreePixel();
+  const XRect start = display_->ScreenRect(program.Tree());
+  e2e::xdo::Drag(from, {from.x - start.left + 10, from.y - start.top + 10}, 8);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return display_->ScreenRect(program.Tree()).left == 10; }));
+  PlayFile(*music_ / "tone.mp3");
+  ASSERT_FALSE(WaitForTones(recorder, 1).empty()) << "nothing played";
+
+  program.Choose(MenuItem::kPlayFile);
+  const std::optional<unsigned long> dialog = program.WaitForDialog("Open");
+  ASSERT_TRUE(dialog) << "no file chooser opened";
+  size_t heard = e2e::HeardTones(recorder.SoFar()).size();
+  std::vector<e2e::HeardTone> tones = WaitForTones(recorder, heard + 2);
+  EXPECT_GE(tones.size(), heard + 2)
+      << "the repeat stalled while the chooser was up: " << e2e::Describe(tones);
+  const XRect chooser = display_->OuterRect(display_->TopLevelOf(*dialog));
+  EXPECT_TRUE(program.Twinkles()) << "the twinkle stalled while the chooser was up; chooser at "
+                                  << chooser.left << "," << chooser.top << " to " << chooser.right
+                                  << "," << chooser.bottom;
+  e2e::xdo::Key("Escape");
+  ASSERT_TRUE(program.WaitForGone(*dialog)) << "Escape left the chooser up";
+
+  // Opened low on the tree, the menu hangs below most of it.
+  e2e::xdo::RightClickAt(program.TreePixel(kTreeHeight * 3 / 4));
+  const std::optional<unsigned long> menu = program.WaitForMenu();
+  ASSERT_TRUE(menu) << "no menu opened";
+  heard = e2e::HeardTones(recorder.SoFar()).size();
+  tones = WaitForTones(recorder, heard + 2);
+  EXPECT_GE(tones.size(), heard + 2)
+      << "the repeat stalled while the menu was open: " << e2e::Describe(tones);
+  EXPECT_TRUE(program.Twinkles(display_->OuterRect(*menu)))
+      << "the twinkle stalled while the menu was open";
+  e2e::xdo::Key("Escape");
+  EXPECT_TRUE(program.WaitForGone(*menu)) << "Escape left the menu open";
+}
+
 TEST_F(Playback, MusicBoxPlaysTheFolderInAlphabeticalOrderAndStartsAgain) {
   // Named so that neither the file system's order nor a case-sensitive sort gives A, b, c.
   e2e::MakeToneMp3(*music_ / "b.mp3", 660, 1.0);

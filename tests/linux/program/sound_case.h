@@ -35,8 +35,9 @@ class SoundCase : public ::testing::Test {
     windowManager_.reset();
   }
 
+  // Started in the music's folder, where the open dialog then starts.
   NativePinewink& Start() {
-    program_ = std::make_unique<NativePinewink>(*display_, ArtifactDir());
+    program_ = std::make_unique<NativePinewink>(*display_, music_->Path());
     return *program_;
   }
 

@@ -26,32 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<imaging::IndexedImage> Frames() {
-  std::vector<imaging::IndexedImage> frames;
-  for (const char* name : {"BITMAP_1", "BITMAP_2", "BITMAP_3", "BITMAP_4"})
-    frames.push_back(imaging::DecodeDib(art::Find(name)));
-  return frames;
-}
-
-// Which frame the screen shows inside the outline at the window's place; -1 for none.
-int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
-                  const std::vector<imaging::IndexedImage>& frames) {
-  for (size_t f = 0; f < frames.size(); ++f) {
-    bool same = true;
-    for (int y = 0; y < kTreeHeight && same; ++y) {
-      for (int x = 0; x < kTreeWidth && same; ++x) {
-        if (!Covers(outline, x, y) || at.left + x >= screen.width || at.top + y >= screen.height)
-          continue;
-        const imaging::Rgb& want = frames[f].ColourAt(x, y);
-        const e2e::Pixel got = screen.At(at.left + x, at.top + y);
-        same = got == e2e::Pixel{want.red, want.green, want.blue};
-      }
-    }
-    if (same) return static_cast<int>(f);
-  }
-  return -1;
-}
-
 class TreeWindow : public ::testing::Test {
  protected:
   void SetUp() override {
