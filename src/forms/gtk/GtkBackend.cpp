@@ -109,6 +109,15 @@ int GtkBackend::SystemMetric(Metric metric) {
   return 0;
 }
 
+// The window manager announces it (_NET_WORKAREA): the screen less its panels.
+Rect GtkBackend::WorkArea() {
+  GdkMonitor* monitor = PrimaryMonitor();
+  if (!monitor) return {};
+  GdkRectangle work{};
+  gdk_monitor_get_workarea(monitor, &work);
+  return Rect::FromSize(work.x, work.y, work.width, work.height);
+}
+
 Point GtkBackend::CursorPos() {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;

@@ -49,6 +49,7 @@ class GtkBackend : public Backend {
                                     Point screen) override;
 
   int SystemMetric(Metric) override;
+  Rect WorkArea() override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;

@@ -198,6 +198,31 @@ bool X11Windows::WindowManagerRunning() {
   return XGetWindowAttributes(display_, check[0], &attributes) != 0;
 }
 
+BottomPanel::BottomPanel(int height) : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the display");
+  const int screen = DefaultScreen(display_);
+  const int width = DisplayWidth(display_, screen), screenHeight = DisplayHeight(display_, screen);
+  window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, screenHeight - height,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
+                                0x404040);
+  Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each along its edge.
+  long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
+  XMapWindow(display_, window_);
+  XFlush(display_);
+}
+
+BottomPanel::~BottomPanel() {
+  XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
 bool Covers(const std::vector<XRect>& rects, int x, int y) {
   for (const XRect& r : rects)
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;

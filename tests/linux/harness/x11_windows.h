@@ -58,6 +58,20 @@ class X11Windows {
   ::_XDisplay* display_;
 };
 
+// A panel along the screen's bottom edge, as a desktop's taskbar is: a dock window that reserves
+// its height (a strut), so the window manager takes it off the work area.  Gone with the object.
+class BottomPanel {
+ public:
+  explicit BottomPanel(int height);
+  ~BottomPanel();
+  BottomPanel(const BottomPanel&) = delete;
+  BottomPanel& operator=(const BottomPanel&) = delete;
+
+ private:
+  ::_XDisplay* display_;
+  unsigned long window_ = 0;
+};
+
 // Whether the point lies in one of the rectangles.
 bool Covers(const std::vector<XRect>& rects, int x, int y);
 

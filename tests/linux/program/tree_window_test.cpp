@@ -64,6 +64,21 @@ TEST_F(TreeWindow, StandsInTheBottomRightCornerOfTheWorkArea) {
       << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
 }
 
+TEST_F(TreeWindow, StandsJustAboveABottomPanel) {
+  program_.reset();  // started again with a panel on the desktop
+  BottomPanel panel(30);
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    const std::optional<XRect> work = x().WorkArea();
+    return work && work->bottom == 768 - 30;
+  })) << "the window manager did not take the panel off the work area";
+  program_ = std::make_unique<NativePinewink>(x(), ArtifactDir());
+  const XRect expected{1024 - kTreeWidth - 2, 768 - 30 - kTreeHeight, 1024 - 2, 768 - 30};
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(program_->Tree()) == expected; }))
+      << "the tree stands at " << x().ScreenRect(program_->Tree()).left << ","
+      << x().ScreenRect(program_->Tree()).top;
+  program_.reset();
+}
+
 TEST_F(TreeWindow, StaysAboveOtherWindowsWithoutTaskbarOrPagerEntry) {
   std::set<std::string> state;
   EXPECT_TRUE(e2e::WaitUntil([&] {
