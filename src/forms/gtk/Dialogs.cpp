@@ -3,7 +3,6 @@
 #include <glib/gstdio.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -84,7 +83,8 @@ std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
   size_t start = 0;
   for (;;) {
     const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    parts.push_back(
+        text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
     if (end == std::wstring::npos) return parts;
     start = end + 1;
   }
@@ -104,7 +104,8 @@ void AddFilters(GtkFileChooser* chooser, const std::wstring& filter, int filterI
     GtkFileFilter* fileFilter = gtk_file_filter_new();
     gtk_file_filter_set_name(fileFilter, ToUtf8(parts[i]).c_str());
     for (const std::wstring& pattern : Split(parts[i + 1], L';')) {
-      if (!pattern.empty()) gtk_file_filter_add_pattern(fileFilter, CaseBlindPattern(pattern).c_str());
+      if (!pattern.empty())
+        gtk_file_filter_add_pattern(fileFilter, CaseBlindPattern(pattern).c_str());
     }
     gtk_file_chooser_add_filter(chooser, fileFilter);  // the chooser owns it
     if (++index == filterIndex) gtk_file_chooser_set_filter(chooser, fileFilter);
@@ -116,8 +117,9 @@ void AddFilters(GtkFileChooser* chooser, const std::wstring& filter, int filterI
 std::string CaseBlindPattern(const std::wstring& pattern) {
   std::wstring glob;
   for (wchar_t c : pattern) {
-    const wchar_t lower = static_cast<wchar_t>(std::towlower(c));
-    const wchar_t upper = static_cast<wchar_t>(std::towupper(c));
+    // The Unicode tables, whatever the locale (see MatchesMask).
+    const wchar_t lower = static_cast<wchar_t>(g_unichar_tolower(static_cast<gunichar>(c)));
+    const wchar_t upper = static_cast<wchar_t>(g_unichar_toupper(static_cast<gunichar>(c)));
     if (lower != upper) {
       glob += L'[';
       glob += lower;
@@ -154,10 +156,9 @@ void RunErrorBox(GtkWindow* parent, const std::wstring& caption, const std::wstr
 
 std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDialogParams& params) {
   const std::string title = params.title.empty() ? "Open" : ToUtf8(params.title);
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), parent,
-                                                  GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-                                                  GTK_RESPONSE_CANCEL, "_Open",
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   FitChooserToScreen(dialog);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -177,10 +178,9 @@ std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDial
 }
 
 std::optional<std::wstring> RunFolderChooser(GtkWindow* parent, const FolderDialogParams& params) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(ToUtf8(params.title).c_str(), parent,
-                                                  GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-                                                  GTK_RESPONSE_CANCEL, "_Select",
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      ToUtf8(params.title).c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
   FitChooserToScreen(dialog);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, params.fileSystemOnly ? TRUE : FALSE);

@@ -1,6 +1,7 @@
 #include "forms/gtk/DirectoryListing.h"
 
-#include <cwctype>
+#include <glib.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,8 +11,10 @@ namespace forms::gtk {
 
 namespace {
 
+// By the Unicode tables, not the C library's locale, which a program that has not set one
+// leaves at "C", where only ASCII letters have cases.
 std::wstring Lower(std::wstring s) {
-  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  for (wchar_t& c : s) c = static_cast<wchar_t>(g_unichar_tolower(static_cast<gunichar>(c)));
   return s;
 }
 

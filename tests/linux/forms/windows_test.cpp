@@ -1,0 +1,135 @@
+// The GTK backend's windows on a real X display, looked at from outside: cut to a stored outline
+// for the eye and the mouse, keep-above and without taskbar or pager entry under a window
+// manager, the drag loop that follows the pointer until the release while timers tick, and the
+// work area the window manager announces.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GtkTestSupport.h"
+#include "harness/process.h"
+#include "harness/x11_windows.h"
+#include "imaging/RegionBlob.h"
+
+namespace gtk_tests {
+namespace {
+
+using linux_e2e::XRect;
+
+class Windows : public GtkBackendTest {
+ protected:
+  void SetUp() override {
+    // What the window manager honours is tested with one that already runs when the program
+    // opens the display, as on a user's desktop (GDK learns the manager's abilities then).
+    if (NeedsWindowManager() && linux_e2e::MissingDisplay().empty())
+      windowManager_ = std::make_unique<linux_e2e::WindowManager>();
+    GtkBackendTest::SetUp();
+    if (IsSkipped()) return;
+    x_ = std::make_unique<linux_e2e::X11Windows>();
+  }
+
+  std::unique_ptr<forms::WindowPeer> ShownPopup(const forms::Rect& bounds) {
+    forms::WindowParams params;
+    params.kind = forms::WindowKind::Popup;
+    params.caption = L"backend test";
+    params.bounds = bounds;
+    auto window = backend_->CreateWindowPeer(params, listener_);
+    return window;
+  }
+
+  bool WaitViewable(forms::WindowPeer& window) {
+    return PumpUntil([&] { return x_->Viewable(window.Handle()); });
+  }
+
+  virtual bool NeedsWindowManager() const { return false; }
+
+  std::unique_ptr<linux_e2e::WindowManager> windowManager_;
+  ScriptedListener listener_;
+  std::unique_ptr<linux_e2e::X11Windows> x_;
+};
+
+class UnderAWindowManager : public Windows {
+ protected:
+  bool NeedsWindowManager() const override { return true; }
+};
+
+// An L of two bands, already in the banded form the X server keeps.
+const std::vector<imaging::Rect> kL = {{0, 0, 10, 20}, {0, 20, 40, 30}};
+
+TEST_F(Windows, TheStoredOutlineIsTheBoundingAndTheInputShape) {
+  auto window = ShownPopup(forms::Rect::FromSize(50, 60, 40, 30));
+  window->SetRegionData(imaging::EncodeRegionBlob(kL));
+  window->Show(false);
+  ASSERT_TRUE(WaitViewable(*window));
+  const std::vector<XRect> expected = {{0, 0, 10, 20}, {0, 20, 40, 30}};
+  EXPECT_TRUE(PumpUntil(
+      [&] { return x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding) == expected; }));
+  EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Input), expected);
+}
+
+TEST_F(Windows, ADamagedOutlineLeavesTheWindowWhole) {
+  auto window = ShownPopup(forms::Rect::FromSize(50, 60, 40, 30));
+  std::vector<uint8_t> blob = imaging::EncodeRegionBlob(kL);
+  blob.pop_back();
+  window->SetRegionData(blob);
+  window->Show(false);
+  ASSERT_TRUE(WaitViewable(*window));
+  const std::vector<XRect> whole = {{0, 0, 40, 30}};
+  EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding), whole);
+}
+
+TEST_F(UnderAWindowManager, TopMostIsKeepAboveAndNoWindowHasATaskbarOrPagerEntry) {
+  auto window = ShownPopup(forms::Rect::FromSize(50, 60, 40, 30));
+  window->SetTopMost(true);
+  window->Show(true);
+  ASSERT_TRUE(WaitViewable(*window));
+  auto state = [&] { return x_->WmState(window->Handle()); };
+  EXPECT_TRUE(PumpUntil([&] {
+    const auto s = state();
+    return s.count("_NET_WM_STATE_ABOVE") && s.count("_NET_WM_STATE_SKIP_TASKBAR") &&
+           s.count("_NET_WM_STATE_SKIP_PAGER");
+  })) << testing::PrintToString(state());
+  window->SetTopMost(false);
+  EXPECT_TRUE(PumpUntil([&] { return !state().count("_NET_WM_STATE_ABOVE"); }))
+      << testing::PrintToString(state());
+}
+
+TEST_F(Windows, TheDragFollowsThePointerUntilTheReleaseWhileTimersTick) {
+  auto window = ShownPopup(forms::Rect::FromSize(100, 100, 60, 60));
+  window->Show(false);
+  ASSERT_TRUE(WaitViewable(*window));
+  std::vector<forms::Point> moves;
+  std::optional<forms::Point> released;
+  int ticks = 0, ticksInDrag = -1;
+  bool dragEnded = false;
+  backend_->StartTimer(10, [&] { ++ticks; });
+  listener_.onMouseDown = [&](forms::TMouseButton button, forms::Point) {
+    if (button != forms::TMouseButton::mbLeft) return;
+    const int before = ticks;
+    released = window->TrackLeftButtonDrag([&](forms::Point p) { moves.push_back(p); });
+    ticksInDrag = ticks - before;
+    dragEnded = true;
+  };
+  // The hand: press on the window, move off it in steps, a pause, release far away.
+  e2e::ChildProcess hand({"xdotool", "mousemove", "130",   "130", "mousedown", "1",   "sleep",
+                          "0.1",     "mousemove", "150",   "140", "sleep",     "0.1", "mousemove",
+                          "300",     "320",       "sleep", "0.3", "mouseup",   "1"});
+  ASSERT_TRUE(PumpUntil([&] { return dragEnded; })) << "the drag loop never ended";
+  ASSERT_TRUE(released.has_value()) << "the drag ended without a release";
+  EXPECT_EQ(*released, (forms::Point{300, 320}));
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back(), (forms::Point{300, 320}));
+  EXPECT_GT(ticksInDrag, 5) << "the timers stopped during the drag";
+}
+
+TEST_F(UnderAWindowManager, TheWorkAreaIsTheScreenLessABottomPanel) {
+  linux_e2e::BottomPanel panel(30);
+  EXPECT_TRUE(PumpUntil([&] {
+    return backend_->WorkArea() == forms::Rect{0, 0, 1024, 738};
+  })) << backend_->WorkArea().bottom;
+  EXPECT_EQ(backend_->SystemMetric(forms::Metric::CxScreen), 1024);
+  EXPECT_EQ(backend_->SystemMetric(forms::Metric::CyScreen), 768);
+}
+
+}  // namespace
+}  // namespace gtk_tests
