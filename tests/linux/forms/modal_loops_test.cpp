@@ -67,8 +67,14 @@ class ModalLoops : public GtkBackendTest, public ::testing::WithParamInterface<M
 TEST_P(ModalLoops, TimersTickWhileItIsUpAndItReturnsWhenAnswered) {
   const ModalCase& modal = GetParam();
   int ticks = 0;
-  bool answered = false;
-  backend_->StartTimer(20, [&] { ++ticks; });
+  bool answered = false, returned = false;
+  // The part is opened from a tick of the timer that must go on ticking while it is up, as a
+  // handler called by a timer opens an error box: its own timer is heard again inside the box.
+  backend_->StartTimer(20, [&] {
+    if (++ticks != 1) return;
+    modal.run(*backend_);
+    returned = true;
+  });
   // A second timer plays the user: it answers once the part is up and the first has ticked
   // five times inside its loop.  Should the part never come up, the loop is ended.
   int ticksWhenUp = -1;
@@ -80,12 +86,13 @@ TEST_P(ModalLoops, TimersTickWhileItIsUpAndItReturnsWhenAnswered) {
       answered = true;
       modal.answer();
     } else if (std::chrono::steady_clock::now() - started > 30s) {
+      answered = true;
       forms::gtk::RequestQuit();
     }
   });
-  modal.run(*backend_);
-  ASSERT_TRUE(answered) << "the part never came up, or its loop stopped the timers";
-  EXPECT_FALSE(forms::gtk::QuitRequested());
+  ASSERT_TRUE(PumpUntil([&] { return returned; }, 60s)) << "the part never returned";
+  EXPECT_FALSE(forms::gtk::QuitRequested())
+      << "the part never came up, or its loop stopped the timers (" << ticks << " ticks)";
   EXPECT_FALSE(modal.isUp());
 }
 

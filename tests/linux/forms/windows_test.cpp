@@ -37,8 +37,11 @@ class Windows : public GtkBackendTest {
     return window;
   }
 
+  // Viewable, and every request the toolkit made for the window handled by the X server.
   bool WaitViewable(forms::WindowPeer& window) {
-    return PumpUntil([&] { return x_->Viewable(window.Handle()); });
+    if (!PumpUntil([&] { return x_->Viewable(window.Handle()); })) return false;
+    gdk_display_sync(gdk_display_get_default());
+    return true;
   }
 
   virtual bool NeedsWindowManager() const { return false; }
