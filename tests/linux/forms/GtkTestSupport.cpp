@@ -13,6 +13,19 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+GiveUpAfter::GiveUpAfter(std::chrono::seconds after)
+    : source_(g_timeout_add_seconds(static_cast<unsigned>(after.count()), &OnTimeout, this)) {}
+
+GiveUpAfter::~GiveUpAfter() {
+  if (source_) g_source_remove(source_);
+}
+
+int GiveUpAfter::OnTimeout(void* self) {
+  static_cast<GiveUpAfter*>(self)->source_ = 0;
+  forms::gtk::RequestQuit();
+  return G_SOURCE_REMOVE;
+}
+
 GtkWidget* MappedToplevelOfType(GType type) {
   GList* toplevels = gtk_window_list_toplevels();
   GtkWidget* found = nullptr;

@@ -76,20 +76,17 @@ TEST_P(ModalLoops, TimersTickWhileItIsUpAndItReturnsWhenAnswered) {
     returned = true;
   });
   // A second timer plays the user: it answers once the part is up and the first has ticked
-  // five times inside its loop.  Should the part never come up, the loop is ended.
+  // five times inside its loop.
   int ticksWhenUp = -1;
-  const auto started = std::chrono::steady_clock::now();
   backend_->StartTimer(10, [&] {
     if (answered) return;
     if (ticksWhenUp < 0 && modal.isUp()) ticksWhenUp = ticks;
     if (ticksWhenUp >= 0 && ticks >= ticksWhenUp + 5) {
       answered = true;
       modal.answer();
-    } else if (std::chrono::steady_clock::now() - started > 30s) {
-      answered = true;
-      forms::gtk::RequestQuit();
     }
   });
+  const GiveUpAfter giveUp(30s);
   ASSERT_TRUE(PumpUntil([&] { return returned; }, 60s)) << "the part never returned";
   EXPECT_FALSE(forms::gtk::QuitRequested())
       << "the part never came up, or its loop stopped the timers (" << ticks << " ticks)";
@@ -99,21 +96,15 @@ TEST_P(ModalLoops, TimersTickWhileItIsUpAndItReturnsWhenAnswered) {
 INSTANTIATE_TEST_SUITE_P(Parts, ModalLoops, ::testing::ValuesIn(kModalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Runs `body` from inside the loop of a modal part, once `isUp` holds.  Should it never hold,
-// the loop is ended after a generous while, so that the test fails instead of hanging.
+// Runs `body` from inside the loop of a modal part, once `isUp` holds.  (The fixture gives up
+// on a part that never gets there.)
 void WhenUp(forms::Backend& backend, const std::function<bool()>& isUp,
             std::function<void()> body) {
   auto done = std::make_shared<bool>(false);
-  const auto started = std::chrono::steady_clock::now();
-  backend.StartTimer(10, [isUp, body, done, started] {
-    if (*done) return;
-    if (isUp()) {
-      *done = true;
-      body();
-    } else if (std::chrono::steady_clock::now() - started > 30s) {
-      *done = true;
-      forms::gtk::RequestQuit();
-    }
+  backend.StartTimer(10, [isUp, body, done] {
+    if (*done || !isUp()) return;
+    *done = true;
+    body();
   });
 }
 

@@ -70,15 +70,23 @@ TEST_F(Windows, TheStoredOutlineIsTheBoundingAndTheInputShape) {
   EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Input), expected);
 }
 
-TEST_F(Windows, ADamagedOutlineLeavesTheWindowWhole) {
+TEST_F(Windows, ADamagedOutlineLeavesTheWindowAsItWas) {
   auto window = ShownPopup(forms::Rect::FromSize(50, 60, 40, 30));
-  std::vector<uint8_t> blob = imaging::EncodeRegionBlob(kL);
-  blob.pop_back();
-  window->SetRegionData(blob);
+  window->SetRegionData(imaging::EncodeRegionBlob(kL));
   window->Show(false);
   ASSERT_TRUE(WaitViewable(*window));
-  const std::vector<XRect> whole = {{0, 0, 40, 30}};
-  EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding), whole);
+  const std::vector<XRect> expected = {{0, 0, 10, 20}, {0, 20, 40, 30}};
+  ASSERT_TRUE(PumpUntil(
+      [&] { return x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding) == expected; }));
+  // On a shown window a new outline takes effect at once: what the server has once the
+  // toolkit's requests are handled is what the window keeps.
+  std::vector<uint8_t> damaged =
+      imaging::EncodeRegionBlob(std::vector<imaging::Rect>{{0, 0, 5, 5}});
+  damaged.pop_back();
+  window->SetRegionData(damaged);
+  gdk_display_sync(gdk_display_get_default());
+  EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding), expected);
+  EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Input), expected);
 }
 
 TEST_F(UnderAWindowManager, TopMostIsKeepAboveAndNoWindowHasATaskbarOrPagerEntry) {
@@ -113,10 +121,15 @@ TEST_F(Windows, TheDragFollowsThePointerUntilTheReleaseWhileTimersTick) {
     ticksInDrag = ticks - before;
     dragEnded = true;
   };
-  // The hand: press on the window, move off it in steps, a pause, release far away.
-  e2e::ChildProcess hand({"xdotool", "mousemove", "130",   "130", "mousedown", "1",   "sleep",
-                          "0.1",     "mousemove", "150",   "140", "sleep",     "0.1", "mousemove",
-                          "300",     "320",       "sleep", "0.3", "mouseup",   "1"});
+  // The hand: press on the window, move off it, a pause far away, release there.
+  const std::vector<std::string> steps = {
+      "mousemove", "130", "130", "mousedown", "1",   "sleep", "0.1",  // press on the window
+      "mousemove", "150", "140", "sleep",     "0.1",                  // off it
+      "mousemove", "300", "320", "sleep",     "0.3",                  // far away, a pause
+      "mouseup",   "1"};
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), steps.begin(), steps.end());
+  e2e::ChildProcess hand(argv);
   ASSERT_TRUE(PumpUntil([&] { return dragEnded; })) << "the drag loop never ended";
   ASSERT_TRUE(released.has_value()) << "the drag ended without a release";
   EXPECT_EQ(*released, (forms::Point{300, 320}));
@@ -129,7 +142,9 @@ TEST_F(UnderAWindowManager, TheWorkAreaIsTheScreenLessABottomPanel) {
   linux_e2e::BottomPanel panel(30);
   EXPECT_TRUE(PumpUntil([&] {
     return backend_->WorkArea() == forms::Rect{0, 0, 1024, 738};
-  })) << backend_->WorkArea().bottom;
+  })) << "the backend's work area ends at "
+      << backend_->WorkArea().bottom << ", the window manager's at "
+      << x_->WorkArea().value_or(XRect{}).bottom;
   EXPECT_EQ(backend_->SystemMetric(forms::Metric::CxScreen), 1024);
   EXPECT_EQ(backend_->SystemMetric(forms::Metric::CyScreen), 768);
 }

@@ -42,16 +42,26 @@ std::filesystem::path ArtifactDir() {
 WindowManager::WindowManager() {
   X11Windows x;
   if (x.WindowManagerRunning()) return;
+  x.ForgetEndedWindowManager();
   started_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{"openbox"},
                                                  ArtifactDir() / "openbox.log");
-  if (!e2e::WaitUntil([&] { return x.WindowManagerRunning(); }))
+  // Ready once it takes in a new window: a program that opens the display earlier may learn
+  // only part of what the manager supports (GDK reads that list once), and a panel mapped
+  // while it is still starting may never be counted out of the work area.
+  if (!e2e::WaitUntil([&] { return x.WindowManagerRunning() && x.WorkArea().has_value(); }))
     throw std::runtime_error("openbox did not take the display");
+  if (!x.WindowManagerTakesNewWindows())
+    throw std::runtime_error("openbox took the display but manages no new window");
 }
 
 WindowManager::~WindowManager() {
   if (!started_) return;
   started_->Signal(SIGTERM);
   if (!started_->WaitForExit(e2e::kDeadline)) started_->Kill();
+  // Gone from the display too (the server drops a client's windows after it has gone): the next
+  // test must not take a dying manager for a running one.
+  X11Windows x;
+  e2e::WaitUntil([&] { return !x.WindowManagerRunning(); });
 }
 
 }  // namespace linux_e2e

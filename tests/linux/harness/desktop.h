@@ -37,14 +37,14 @@ class WindowManager {
 
 }  // namespace linux_e2e
 
-#define LINUX_E2E_REQUIRE_SOUND()                                                     \
-  do {                                                                                \
-    if (std::string missing = linux_e2e::MissingSound(); !missing.empty())            \
-      GTEST_SKIP() << "needs " << missing << ": run it under scripts/with-testenv";   \
+#define LINUX_E2E_REQUIRE_SOUND()                                                   \
+  do {                                                                              \
+    if (std::string missing = linux_e2e::MissingSound(); !missing.empty())          \
+      GTEST_SKIP() << "needs " << missing << ": run it under scripts/with-testenv"; \
   } while (0)
 
-#define LINUX_E2E_REQUIRE_DISPLAY()                                                   \
-  do {                                                                                \
-    if (std::string missing = linux_e2e::MissingDisplay(); !missing.empty())          \
-      GTEST_SKIP() << "needs " << missing << ": run it under scripts/with-testenv";   \
+#define LINUX_E2E_REQUIRE_DISPLAY()                                                 \
+  do {                                                                              \
+    if (std::string missing = linux_e2e::MissingDisplay(); !missing.empty())        \
+      GTEST_SKIP() << "needs " << missing << ": run it under scripts/with-testenv"; \
   } while (0)

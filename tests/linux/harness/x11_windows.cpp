@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "harness/wait.h"
+
 namespace linux_e2e {
 
 namespace {
@@ -35,8 +37,8 @@ std::optional<std::string> Title(Display* d, Window w) {
   unsigned char* data = nullptr;
   std::optional<std::string> title;
   if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(d, "UTF8_STRING", False), &actualType, &format, &count,
-                         &after, &data) == Success &&
+                         XInternAtom(d, "UTF8_STRING", False), &actualType, &format, &count, &after,
+                         &data) == Success &&
       data && format == 8) {
     title = std::string(reinterpret_cast<char*>(data), count);
   }
@@ -80,30 +82,31 @@ X11Windows::~X11Windows() {
 
 std::vector<unsigned long> X11Windows::FindByTitle(const std::string& title) {
   std::vector<unsigned long> found;
-  Collect(display_, DefaultRootWindow(display_),
-          [&](Window w) { return Title(display_, w) == title; }, found);
+  Collect(
+      display_, DefaultRootWindow(display_), [&](Window w) { return Title(display_, w) == title; },
+      found);
   return found;
 }
 
 std::vector<unsigned long> X11Windows::FindViewableOfType(const std::string& type) {
   const Atom wanted = XInternAtom(display_, type.c_str(), False);
   std::vector<unsigned long> found;
-  Collect(display_, DefaultRootWindow(display_),
-          [&](Window w) {
-            const std::vector<unsigned long> types =
-                LongProperty(display_, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
-            for (unsigned long t : types)
-              if (t == wanted) return Viewable(w);
-            return false;
-          },
-          found);
+  Collect(
+      display_, DefaultRootWindow(display_),
+      [&](Window w) {
+        const std::vector<unsigned long> types =
+            LongProperty(display_, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        for (unsigned long t : types)
+          if (t == wanted) return Viewable(w);
+        return false;
+      },
+      found);
   return found;
 }
 
 bool X11Windows::Viewable(unsigned long window) {
   XWindowAttributes attributes{};
-  return XGetWindowAttributes(display_, window, &attributes) &&
-         attributes.map_state == IsViewable;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 XRect X11Windows::ScreenRect(unsigned long window) {
@@ -126,13 +129,13 @@ XRect X11Windows::OuterRect(unsigned long window) {
 
 std::vector<XRect> X11Windows::Shape(unsigned long window, ShapeKind kind) {
   int count = 0, ordering = 0;
-  XRectangle* rects = XShapeGetRectangles(
-      display_, window, kind == ShapeKind::Bounding ? ShapeBounding : ShapeInput, &count,
-      &ordering);
+  XRectangle* rects = XShapeGetRectangles(display_, window,
+                                          kind == ShapeKind::Bounding ? ShapeBounding : ShapeInput,
+                                          &count, &ordering);
   std::vector<XRect> shape;
   for (int i = 0; i < count; ++i)
-    shape.push_back(XRect{rects[i].x, rects[i].y, rects[i].x + rects[i].width,
-                          rects[i].y + rects[i].height});
+    shape.push_back(
+        XRect{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height});
   if (rects) XFree(rects);
   return shape;
 }
@@ -190,12 +193,46 @@ unsigned long X11Windows::ActiveWindow() {
 }
 
 bool X11Windows::WindowManagerRunning() {
-  const std::vector<unsigned long> check = LongProperty(
-      display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  const std::vector<unsigned long> check =
+      LongProperty(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   if (check.empty()) return false;
   // A window manager that died leaves its property behind; the window it names is gone then.
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display_, check[0], &attributes) != 0;
+}
+
+void X11Windows::ForgetEndedWindowManager() {
+  const Window root = DefaultRootWindow(display_);
+  for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"})
+    XDeleteProperty(display_, root, XInternAtom(display_, name, False));
+  XSync(display_, False);
+}
+
+bool X11Windows::WindowManagerTakesNewWindows() {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  auto taken = [&](Window probe) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display_, probe, wmState, 0, 2, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     type != None;
+    if (data) XFree(data);
+    return has;
+  };
+  // A manager still starting up drops the requests that came before it was ready (openbox
+  // discards them as it starts): a probe that is not taken in a while is replaced by a new one.
+  return e2e::WaitUntil([&] {
+    const Window probe =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    const bool managed = e2e::WaitUntil([&] { return taken(probe); }, std::chrono::seconds(3));
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return managed;
+  });
 }
 
 BottomPanel::BottomPanel(int height) : display_(XOpenDisplay(nullptr)) {
@@ -212,8 +249,8 @@ BottomPanel::BottomPanel(int height) : display_(XOpenDisplay(nullptr)) {
   long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
   XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False),
                   XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
-  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL,
-                  32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
   XMapWindow(display_, window_);
   XFlush(display_);
 }

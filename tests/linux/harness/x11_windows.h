@@ -53,6 +53,12 @@ class X11Windows {
   unsigned long ActiveWindow();
   // A window manager announces itself on the root window.
   bool WindowManagerRunning();
+  // Takes away what an ended window manager left on the root window (its check window's id,
+  // the work area), so that what a new one announces can be told from it.
+  void ForgetEndedWindowManager();
+  // Maps small windows of its own until a window manager takes one in (gives it WM_STATE);
+  // false after the common deadline.  A manager that does so has finished starting.
+  bool WindowManagerTakesNewWindows();
 
  private:
   ::_XDisplay* display_;
