@@ -1,12 +1,13 @@
 #include "native_pinewink.h"
 
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
 
 #include "art/Art.h"
 #include "harness/desktop.h"
-#include "harness/wait.h"
 #include "harness/screenshot.h"
+#include "harness/wait.h"
 #include "imaging/Dib.h"
 #include "imaging/RegionBlob.h"
 
@@ -46,8 +47,11 @@ std::vector<XRect> StoredOutline() {
   return rects;
 }
 
-NativePinewink::NativePinewink(X11Windows& x, const std::filesystem::path& workingDir) : x_(x) {
-  process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{PINEWINK_PROGRAM},
+NativePinewink::NativePinewink(X11Windows& x, const std::filesystem::path& workingDir,
+                               const std::filesystem::path& program)
+    : x_(x) {
+  const std::string path = program.empty() ? PINEWINK_PROGRAM : program.string();
+  process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{path},
                                                  ArtifactDir() / "pinewink.log", workingDir);
   const bool shown = e2e::WaitUntil([&] {
     if (!process_->Running()) return true;  // gone: no point waiting
@@ -66,6 +70,18 @@ NativePinewink::~NativePinewink() {
   if (!process_->Running()) return;
   process_->Signal(SIGTERM);
   if (!process_->WaitForExit(e2e::kDeadline)) process_->Kill();
+}
+
+bool NativePinewink::HasLoaded(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  std::ifstream maps("/proc/" + std::to_string(process_->Pid()) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const size_t at = line.find('/');
+    if (at != std::string::npos && line.substr(at) == real.string()) return true;
+  }
+  return false;
 }
 
 e2e::xdo::Point NativePinewink::TreePixel(int fromRow) {

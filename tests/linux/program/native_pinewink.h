@@ -10,9 +10,9 @@
 
 #include "harness/process.h"
 #include "harness/screenshot.h"
-#include "imaging/IndexedImage.h"
 #include "harness/x11_windows.h"
 #include "harness/xdo.h"
+#include "imaging/IndexedImage.h"
 
 namespace linux_e2e {
 
@@ -32,13 +32,17 @@ std::vector<imaging::IndexedImage> Frames();
 
 class NativePinewink {
  public:
-  // Starts the program in the folder given (its output goes to the test's artifacts) and waits
-  // until its tree window is on the screen.  Throws if it never appears.
-  NativePinewink(X11Windows& x, const std::filesystem::path& workingDir);
+  // Starts the program (this tree's unless another path is given) in the folder given (its
+  // output goes to the test's artifacts) and waits until its tree window is on the screen.
+  // Throws if it never appears.
+  NativePinewink(X11Windows& x, const std::filesystem::path& workingDir,
+                 const std::filesystem::path& program = {});
   ~NativePinewink();  // ends the program if it is still running
 
   unsigned long Tree() const { return tree_; }
   e2e::ChildProcess& Process() { return *process_; }
+  // Whether the running program has this file mapped (a module it loaded).
+  bool HasLoaded(const std::filesystem::path& file);
 
   // A pixel of the tree on its middle column, at or below the given row (screen coordinates).
   e2e::xdo::Point TreePixel(int fromRow = kTreeHeight / 2);

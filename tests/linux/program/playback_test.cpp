@@ -100,5 +100,23 @@ TEST_F(Playback, MusicBoxPlaysTheFolderInAlphabeticalOrderAndStartsAgain) {
     EXPECT_TRUE(e2e::SamePitch(tones[i].frequency, expected[i])) << "tone " << i;
 }
 
+TEST_F(Playback, ExitWhilePlayingEndsTheProgramAndTheSound) {
+  e2e::MakeToneMp3(*music_ / "long.mp3", 660, 20.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  NativePinewink& program = Start();
+  PlayFile(*music_ / "long.mp3");
+  ASSERT_FALSE(WaitForTones(recorder, 1).empty()) << "nothing played";
+
+  program.Choose(MenuItem::kExit);
+  EXPECT_EQ(program.Process().WaitForExit(e2e::kDeadline), 0) << "the program did not end";
+  const double exitedAt = recorder.SoFar().Seconds();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return recorder.SoFar().Seconds() >= exitedAt + 2; }))
+      << "the sink recording stalled";
+  const std::vector<e2e::HeardTone> tones = e2e::HeardTones(recorder.Stop());
+  ASSERT_EQ(tones.size(), 1u) << e2e::Describe(tones);
+  EXPECT_LT(tones[0].end, exitedAt + 0.3) << "the sound outlived the program";
+  EXPECT_LT(tones[0].Duration(), 19.0) << "the file played to its end";
+}
+
 }  // namespace
 }  // namespace linux_e2e
