@@ -28,8 +28,9 @@ else()
   add_library(mpg123 ALIAS PkgConfig::MPG123)
   add_library(pulse_simple ALIAS PkgConfig::PULSE_SIMPLE)
   if(PINEWINK_GTK)
-    # The desktop backend: GTK 3 on X11 (Xlib for what GDK does not offer: XOR drawing).
-    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0 x11)
+    # The desktop backend: GTK 3 on X11 (Xlib for what GDK does not offer: XOR drawing, and
+    # the shape extension for outlines the X server alone clips by).
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0 x11 xext)
     add_library(gtk3 ALIAS PkgConfig::GTK3)
   endif()
 endif()

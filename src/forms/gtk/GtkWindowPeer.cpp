@@ -1,5 +1,6 @@
 #include "forms/gtk/GtkWindowPeer.h"
 
+#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -60,7 +61,8 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
     : params_(params), listener_(listener) {
   // Hints are popups the window manager never sees: above everything, never activated, no
   // taskbar entry.  Every other window is managed.
-  window_ = gtk_window_new(params.kind == WindowKind::Tool ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  window_ =
+      gtk_window_new(params.kind == WindowKind::Tool ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   if (!window_) throw std::runtime_error("Cannot create window");
   g_object_ref_sink(window_);
   GtkWindow* window = GTK_WINDOW(window_);
@@ -121,8 +123,9 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
     GdkGeometry fixed{};
     fixed.min_width = fixed.max_width = std::max(client_.x, 1);
     fixed.min_height = fixed.max_height = std::max(client_.y, 1);
-    gdk_window_set_geometry_hints(gtk_widget_get_window(window_), &fixed,
-                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gdk_window_set_geometry_hints(
+        gtk_widget_get_window(window_), &fixed,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     if (std::optional<Insets> frame = RequestFrameExtents(window_)) knownInsets_ = *frame;
   }
 }
@@ -213,12 +216,18 @@ bool GtkWindowPeer::IsActive() const {
 }
 
 void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
-  UniqueRegion region = RegionFromBlob(blob);
-  if (!region) return;
+  const std::optional<std::vector<XRectangle>> rects = XRectanglesFromBlob(blob);
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!rects || !gdk) return;
   // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
-  // the window beneath.
-  gtk_widget_shape_combine_region(window_, region.get());
-  gtk_widget_input_shape_combine_region(window_, region.get());
+  // the window beneath.  It is given to the X server alone, which clips for free: a shape
+  // that GDK knows of is also a clip of a few hundred rectangles that every repaint computes.
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+  const ::Window xid = gdk_x11_window_get_xid(gdk);
+  auto* data = const_cast<XRectangle*>(rects->data());
+  const int count = static_cast<int>(rects->size());
+  XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, data, count, ShapeSet, Unsorted);
+  XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, data, count, ShapeSet, Unsorted);
   gtk_widget_queue_draw(window_);
 }
 
@@ -257,8 +266,7 @@ void GtkWindowPeer::SetCursorArrow() {
   if (arrow) g_object_unref(arrow);
 }
 
-std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(
-    const std::function<void(Point)>& onMove) {
+std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(const std::function<void(Point)>& onMove) {
   GdkWindow* gdk = gtk_widget_get_window(window_);
   if (!gdk) return std::nullopt;
   const std::shared_ptr<bool> alive = alive_;
@@ -267,9 +275,8 @@ std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(
   // The press already holds the pointer (X's implicit grab); the explicit grab makes a lost
   // capture visible as a broken grab, as when another program takes the pointer.
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk));
-  const bool grabbed =
-      gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr, nullptr,
-                    nullptr) == GDK_GRAB_SUCCESS;
+  const bool grabbed = gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr,
+                                     nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
   RunNestedLoopUntil([&] { return !*alive || drag.ended; });
   if (!*alive) return std::nullopt;  // the window went away under the drag
   drag_ = nullptr;

@@ -7,18 +7,20 @@
 
 namespace forms::gtk {
 
-UniqueRegion RegionFromBlob(std::span<const uint8_t> blob) {
+std::optional<std::vector<XRectangle>> XRectanglesFromBlob(std::span<const uint8_t> blob) {
   std::vector<imaging::Rect> rects;
   try {
     rects = imaging::DecodeRegionBlob(blob);  // the same checks as every other reader of blobs
   } catch (const imaging::ImagingError&) {
-    return nullptr;
+    return std::nullopt;
   }
-  std::vector<cairo_rectangle_int_t> boxes;
+  std::vector<XRectangle> boxes;
   boxes.reserve(rects.size());
   for (const imaging::Rect& r : rects)
-    boxes.push_back(cairo_rectangle_int_t{r.left, r.top, r.right - r.left, r.bottom - r.top});
-  return UniqueRegion(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
+    boxes.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                               static_cast<unsigned short>(r.right - r.left),
+                               static_cast<unsigned short>(r.bottom - r.top)});
+  return boxes;
 }
 
 }  // namespace forms::gtk

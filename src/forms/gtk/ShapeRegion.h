@@ -1,20 +1,16 @@
-// A stored outline blob as the region GDK shapes a window with.
+// A stored outline blob as the rectangles the X server shapes a window with.
 #pragma once
 
-#include <cairo.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace forms::gtk {
 
-struct RegionDeleter {
-  void operator()(cairo_region_t* r) const { cairo_region_destroy(r); }
-};
-using UniqueRegion = std::unique_ptr<cairo_region_t, RegionDeleter>;
-
-// The union of the blob's rectangles; nullptr for a damaged blob.
-UniqueRegion RegionFromBlob(std::span<const uint8_t> blob);
+// The blob's rectangles for XShapeCombineRectangles; nothing for a damaged blob.
+std::optional<std::vector<XRectangle>> XRectanglesFromBlob(std::span<const uint8_t> blob);
 
 }  // namespace forms::gtk
