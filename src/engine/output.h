@@ -35,11 +35,17 @@ class Output {
   virtual int64_t QueuedFrames() = 0;
 
   // Makes a waiting Write() or Drain() return soon; safe from any thread.
-  void Interrupt() { interrupted_.store(true); }
+  void Interrupt() {
+    interrupted_.store(true);
+    WakeForInterrupt();
+  }
   void ClearInterrupt() { interrupted_.store(false); }
 
  protected:
   bool Interrupted() const { return interrupted_.load(); }
+  // Called by Interrupt() on the interrupting thread: an output that sleeps until its device
+  // calls back, rather than looking every few milliseconds, wakes its waiting thread here.
+  virtual void WakeForInterrupt() {}
 
  private:
   std::atomic<bool> interrupted_{false};

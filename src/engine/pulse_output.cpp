@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -35,11 +36,15 @@ struct PulseApi {
   decltype(&pa_context_new) contextNew = nullptr;
   decltype(&pa_context_connect) contextConnect = nullptr;
   decltype(&pa_context_get_state) contextState = nullptr;
+  decltype(&pa_context_set_state_callback) contextStateCallback = nullptr;
   decltype(&pa_context_disconnect) contextDisconnect = nullptr;
   decltype(&pa_context_unref) contextUnref = nullptr;
   decltype(&pa_stream_new) streamNew = nullptr;
   decltype(&pa_stream_connect_playback) connectPlayback = nullptr;
   decltype(&pa_stream_get_state) streamState = nullptr;
+  decltype(&pa_stream_set_state_callback) streamStateCallback = nullptr;
+  decltype(&pa_stream_set_write_callback) writeCallback = nullptr;
+  decltype(&pa_stream_get_buffer_attr) bufferAttr = nullptr;
   decltype(&pa_stream_writable_size) writableSize = nullptr;
   decltype(&pa_stream_write) write = nullptr;
   decltype(&pa_stream_drain) drain = nullptr;
@@ -76,10 +81,14 @@ const PulseApi* LoadPulse() {
              bind(api.contextNew, "pa_context_new") &&
              bind(api.contextConnect, "pa_context_connect") &&
              bind(api.contextState, "pa_context_get_state") &&
+             bind(api.contextStateCallback, "pa_context_set_state_callback") &&
              bind(api.contextDisconnect, "pa_context_disconnect") &&
              bind(api.contextUnref, "pa_context_unref") && bind(api.streamNew, "pa_stream_new") &&
              bind(api.connectPlayback, "pa_stream_connect_playback") &&
              bind(api.streamState, "pa_stream_get_state") &&
+             bind(api.streamStateCallback, "pa_stream_set_state_callback") &&
+             bind(api.writeCallback, "pa_stream_set_write_callback") &&
+             bind(api.bufferAttr, "pa_stream_get_buffer_attr") &&
              bind(api.writableSize, "pa_stream_writable_size") &&
              bind(api.write, "pa_stream_write") && bind(api.drain, "pa_stream_drain") &&
              bind(api.flush, "pa_stream_flush") && bind(api.latency, "pa_stream_get_latency") &&
@@ -95,27 +104,33 @@ const PulseApi* LoadPulse() {
 }
 
 // PulseAudio through its asynchronous API, on a client thread of the library's own. The playback
-// thread never blocks inside the library: it looks at the stream, under the library's lock, and
-// waits between looks, so that an interrupt is taken at once and a server that stops answering
-// (a hung daemon) is noticed. The stream can pause only by flushing, so Pause() drops the queue
-// and the playback thread re-sends from the position last heard.
+// thread never blocks inside the library: it looks at the stream under the library's lock and
+// then sleeps until the library's thread calls back (the server asks for more, an operation
+// ends, the stream or connection changes) or an interrupt comes, so that a stop is taken at once.
+// It also wakes a few times a second without news, to notice a server that has stopped answering
+// (a hung daemon). The stream can pause only by flushing, so Pause() drops the queue and the
+// playback thread re-sends from the position last heard.
+//
+// What it costs is mostly waking up: the PCM goes to the server in pieces of a good part of the
+// queue, each when the server asks for it, and the server's clock is asked for only a few times
+// a second; the position heard is what was written less the latency the library interpolates
+// from those answers.
 class PulseOutput final : public Output {
  public:
   // How long a server may take to accept a connection and a stream.
   static constexpr std::chrono::seconds kConnectLimit{5};
+  // How long the thread sleeps at most without news from the server, and how often it asks for
+  // the server's clock while it waits: both well inside the stall watch's limit.
+  static constexpr std::chrono::milliseconds kLookInterval{250};
+  static constexpr std::chrono::milliseconds kTimingInterval{500};
 
   PulseOutput(const OutputSettings& settings, const PcmFormat& format)
       : pa_(LoadPulse()), format_(format) {
     if (!pa_) throw EngineError(ES_ERR_OUTPUT);
-    const size_t bytesPerMs = static_cast<size_t>(format.rate * format.FrameBytes() / 1000);
-    const size_t asked =
-        static_cast<size_t>(settings.bufferCount) * static_cast<size_t>(settings.bufferBytes);
-    pieceBytes_ = std::max<size_t>(40 * bytesPerMs, 1024);
-    pieceBytes_ -= pieceBytes_ % static_cast<size_t>(format.FrameBytes());
     mainloop_ = pa_->mainloopNew();
     if (!mainloop_) throw EngineError(ES_ERR_RESOURCES);
     try {
-      Connect(settings, bytesPerMs, asked);
+      Connect(settings);
     } catch (...) {
       Release();
       throw;
@@ -126,8 +141,8 @@ class PulseOutput final : public Output {
   PulseOutput& operator=(const PulseOutput&) = delete;
 
   size_t Write(const uint8_t* pcm, size_t bytes) override {
-    // Each call into the client library wakes its thread, so the PCM is gathered into pieces of
-    // some tens of milliseconds; a piece is written when the server has room for it.
+    // The PCM is gathered into pieces as large as the server's requests, so that each request is
+    // answered by one write.
     size_t taken = 0;
     while (taken < bytes && !Interrupted()) {
       size_t n = std::min(pieceBytes_ - staged_.size(), bytes - taken);
@@ -143,23 +158,30 @@ class PulseOutput final : public Output {
 
   bool Drain() override {
     if (!SendStaged(0)) return false;
-    // Wait until the queue is nearly played, then ask the server to drain the rest. A stream
-    // shorter than one piece never starts by itself, which shows as a latency that does not
-    // fall; the drain starts it.
-    uint64_t last = UINT64_MAX;
-    int steady = 0;
+    // Sleep until the queue is nearly played, then ask the server to drain the rest. A stream
+    // shorter than the start threshold never starts by itself, which shows as a latency that
+    // does not fall; the drain starts it.
+    uint64_t last = 0;
+    Clock::time_point lastLook{};
     for (;;) {
       if (Interrupted()) return false;
       WatchForStall(0);
       uint64_t latency = LatencyUsec();
       if (latency <= 20000) break;
-      steady = latency >= last ? steady + 1 : 0;
-      if (steady >= 5) break;
-      last = latency;
-      std::this_thread::sleep_for(10ms);
+      Clock::time_point now = Clock::now();
+      auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - lastLook);
+      if (last == 0 || since >= 30ms) {
+        // Playing, the latency falls with the clock; one that fell by less than half of that
+        // has not started.
+        if (last != 0 && latency + static_cast<uint64_t>(since.count()) / 2 > last) break;
+        last = latency;
+        lastLook = now;
+      }
+      WaitForNews(std::min<std::chrono::microseconds>(std::chrono::microseconds(latency - 15000),
+                                                      kLookInterval));
     }
     Locked locked(*pa_, mainloop_);
-    pa_operation* draining = pa_->drain(stream_, nullptr, nullptr);
+    pa_operation* draining = pa_->drain(stream_, &PulseOutput::OnOperationDone, this);
     if (!draining) throw EngineError(ES_ERR_OUTPUT);
     for (;;) {
       pa_operation_state_t state = pa_->operationState(draining);
@@ -178,10 +200,11 @@ class PulseOutput final : public Output {
         WatchForStall(0);
       } catch (...) {
         locked.Take();
+        pa_->operationCancel(draining);
         pa_->operationUnref(draining);
         throw;
       }
-      std::this_thread::sleep_for(5ms);
+      WaitForNews(kLookInterval);
       locked.Take();
     }
     writtenFrames_ = 0;
@@ -211,6 +234,12 @@ class PulseOutput final : public Output {
     return std::min(queued, writtenFrames_) + StagedFrames();
   }
 
+ protected:
+  void WakeForInterrupt() override {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_.notify_all();
+  }
+
  private:
   // The client library's lock, held for a scope.
   class Locked {
@@ -234,13 +263,41 @@ class PulseOutput final : public Output {
     bool held_ = false;
   };
 
-  void Connect(const OutputSettings& settings, size_t bytesPerMs, size_t asked) {
+  // Called on the library's thread, under its lock: news for the playback thread.
+  static void OnContextChange(pa_context*, void* self) { static_cast<PulseOutput*>(self)->News(); }
+  static void OnStreamChange(pa_stream*, void* self) { static_cast<PulseOutput*>(self)->News(); }
+  static void OnRequest(pa_stream*, size_t, void* self) {
+    auto* output = static_cast<PulseOutput*>(self);
+    output->lastRequest_ = std::chrono::system_clock::now();  // under the library's lock
+    output->News();
+  }
+  static void OnOperationDone(pa_stream*, int, void* self) {
+    static_cast<PulseOutput*>(self)->News();
+  }
+  void News() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    news_ = true;
+    woken_.notify_all();
+  }
+
+  // Sleeps until there is news, an interrupt, or `atMost` has passed. News that came since the
+  // last sleep ends this one at once, so none is missed between a look and the sleep.
+  template <typename Duration>
+  void WaitForNews(Duration atMost) {
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    woken_.wait_for(lock, atMost, [this] { return news_ || Interrupted(); });
+    news_ = false;
+  }
+
+  void Connect(const OutputSettings& settings) {
     if (pa_->mainloopStart(mainloop_) < 0) throw EngineError(ES_ERR_RESOURCES);
     started_ = true;
     const Clock::time_point deadline = Clock::now() + kConnectLimit;
     Locked locked(*pa_, mainloop_);
     context_ = pa_->contextNew(pa_->mainloopApi(mainloop_), "Pinewink");
-    if (!context_ || pa_->contextConnect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+    if (!context_) throw EngineError(ES_ERR_OUTPUT);
+    pa_->contextStateCallback(context_, &PulseOutput::OnContextChange, this);
+    if (pa_->contextConnect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
       throw EngineError(ES_ERR_OUTPUT);
     WaitFor(locked, deadline, [this] {
       pa_context_state_t state = pa_->contextState(context_);
@@ -254,14 +311,22 @@ class PulseOutput final : public Output {
     spec.channels = static_cast<uint8_t>(format_.channels);
     stream_ = pa_->streamNew(context_, "Music", &spec, nullptr);
     if (!stream_) throw EngineError(ES_ERR_OUTPUT);
-    // The server's queue is as long as the buffers asked for (within reason); it asks for more in
-    // small steps, which bounds how long a write can wait and so how soon a stop is heard. It
-    // starts playing after one piece, so that even a short track needs no long drain.
+    pa_->streamStateCallback(stream_, &PulseOutput::OnStreamChange, this);
+    pa_->writeCallback(stream_, &PulseOutput::OnRequest, this);
+    // The server's queue is as long as the buffers asked for (within reason). It asks for more
+    // in steps of a quarter of that, which the playback thread answers with one write each; it
+    // starts playing after the first such piece, so that even a short track needs no long drain.
+    const size_t frameBytes = static_cast<size_t>(format_.FrameBytes());
+    const size_t bytesPerMs = static_cast<size_t>(format_.rate) * frameBytes / 1000;
+    const size_t asked =
+        static_cast<size_t>(settings.bufferCount) * static_cast<size_t>(settings.bufferBytes);
+    const size_t queue = std::clamp(asked, 100 * bytesPerMs, 1000 * bytesPerMs);
+    pieceBytes_ = std::max(queue / 4 - (queue / 4) % frameBytes, frameBytes);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(std::clamp(asked, 100 * bytesPerMs, 1000 * bytesPerMs));
+    attr.tlength = static_cast<uint32_t>(queue);
     attr.prebuf = static_cast<uint32_t>(pieceBytes_);
-    attr.minreq = static_cast<uint32_t>(50 * bytesPerMs);
+    attr.minreq = static_cast<uint32_t>(pieceBytes_);
     attr.fragsize = static_cast<uint32_t>(-1);
     const char* sink = settings.device.empty() ? nullptr : settings.device.c_str();
     auto flags = static_cast<pa_stream_flags_t>(
@@ -273,16 +338,23 @@ class PulseOutput final : public Output {
       if (!PA_STREAM_IS_GOOD(state)) throw EngineError(ES_ERR_OUTPUT);
       return state == PA_STREAM_READY;
     });
+    // The server may have chosen other sizes; a piece is never more than it asks for at once.
+    if (const pa_buffer_attr* given = pa_->bufferAttr(stream_)) {
+      if (given->minreq != static_cast<uint32_t>(-1) && given->minreq >= frameBytes &&
+          given->minreq < pieceBytes_)
+        pieceBytes_ = given->minreq - given->minreq % frameBytes;
+    }
   }
 
-  // Looks at the state every few milliseconds until `ready` says so; a server that has not
-  // answered by the deadline is taken for one that will not.
+  // Sleeps until `ready` says so; a server that has not answered by the deadline is taken for
+  // one that will not.
   template <typename Ready>
   void WaitFor(Locked& locked, Clock::time_point deadline, Ready&& ready) {
     while (!ready()) {
-      if (Clock::now() >= deadline) throw EngineError(ES_ERR_OUTPUT);
+      Clock::time_point now = Clock::now();
+      if (now >= deadline) throw EngineError(ES_ERR_OUTPUT);
       locked.Release();
-      std::this_thread::sleep_for(5ms);
+      WaitForNews(std::min<Clock::duration>(deadline - now, kLookInterval));
       locked.Take();
     }
   }
@@ -292,14 +364,14 @@ class PulseOutput final : public Output {
            pa_->streamState(stream_) == PA_STREAM_READY;
   }
 
-  // Writes the staged piece once the server has room for it. False when interrupted first.
+  // Writes the staged PCM once the server asks for as much. False when interrupted first.
   bool SendStaged(size_t takenByThisWrite) {
     while (!staged_.empty()) {
       {
         Locked locked(*pa_, mainloop_);
         if (!StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
         size_t room = pa_->writableSize(stream_);
-        if (room != static_cast<size_t>(-1) && room > 0) {
+        if (room != static_cast<size_t>(-1) && room >= std::min(staged_.size(), pieceBytes_)) {
           size_t n = std::min(room, staged_.size());
           n -= n % static_cast<size_t>(format_.FrameBytes());
           if (n > 0) {
@@ -314,13 +386,13 @@ class PulseOutput final : public Output {
       }
       if (Interrupted()) return false;
       WatchForStall(takenByThisWrite);
-      std::this_thread::sleep_for(5ms);
+      WaitForNews(kLookInterval);
     }
     return true;
   }
 
-  // The server's read position, asked for anew every tenth of a second while the thread waits:
-  // one that stands still for a while although data waits has stalled.
+  // The server's read position, asked for anew now and then while the thread waits: one that
+  // stands still for a while although data waits has stalled.
   void WatchForStall(size_t takenByThisWrite) {
     int64_t readIndex = 0, notRead = 0;
     {
@@ -328,20 +400,34 @@ class PulseOutput final : public Output {
       if (!StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
       if (const pa_timing_info* timing = pa_->timingInfo(stream_)) {
         readIndex = timing->read_index;
-        notRead = std::max<int64_t>(0, timing->write_index - timing->read_index);
+        notRead = std::max<int64_t>(0, timing->write_index - timing->read_index) -
+                  PlayedSinceTiming(*timing);
       }
-      if (Clock::now() - lastTimingRequest_ >= 100ms) {
+      if (Clock::now() - lastTimingRequest_ >= kTimingInterval) {
         lastTimingRequest_ = Clock::now();
         if (pa_operation* asking = pa_->updateTimingInfo(stream_, nullptr, nullptr))
           pa_->operationUnref(asking);
       }
     }
     if (stall_.Stalled(readIndex)) {
-      int64_t notPlayed = std::min(notRead / format_.FrameBytes(), writtenFrames_) +
-                          StagedFrames() -
-                          static_cast<int64_t>(takenByThisWrite) / format_.FrameBytes();
+      int64_t notPlayed =
+          std::min(std::max<int64_t>(notRead, 0) / format_.FrameBytes(), writtenFrames_) +
+          StagedFrames() - static_cast<int64_t>(takenByThisWrite) / format_.FrameBytes();
       throw OutputStalled(notPlayed);
     }
+  }
+
+  // The server's clock is asked for only now and then, so its last answer may be some hundreds
+  // of milliseconds old when a stall is noticed. A request for more that came after it shows
+  // that the server was still playing then: what it played in between is not sent again.
+  int64_t PlayedSinceTiming(const pa_timing_info& timing) const {
+    if (!timing.playing) return 0;
+    auto answered =
+        std::chrono::system_clock::time_point(std::chrono::seconds(timing.timestamp.tv_sec) +
+                                              std::chrono::microseconds(timing.timestamp.tv_usec));
+    auto since = std::chrono::duration_cast<std::chrono::microseconds>(lastRequest_ - answered);
+    if (since <= std::chrono::microseconds::zero() || since > StallWatch::kLimit) return 0;
+    return since.count() * format_.rate / 1000000 * format_.FrameBytes();
   }
 
   int64_t StagedFrames() const {
@@ -360,11 +446,14 @@ class PulseOutput final : public Output {
   void Release() {
     if (started_) pa_->lock(mainloop_);
     if (stream_) {
+      pa_->streamStateCallback(stream_, nullptr, nullptr);
+      pa_->writeCallback(stream_, nullptr, nullptr);
       pa_->streamDisconnect(stream_);
       pa_->streamUnref(stream_);
       stream_ = nullptr;
     }
     if (context_) {
+      pa_->contextStateCallback(context_, nullptr, nullptr);
       pa_->contextDisconnect(context_);
       pa_->contextUnref(context_);
       context_ = nullptr;
@@ -389,6 +478,11 @@ class PulseOutput final : public Output {
   std::vector<uint8_t> staged_;  // taken, not yet sent
   StallWatch stall_;
   Clock::time_point lastTimingRequest_ = Clock::now();
+  // When the server last asked for more; the wall clock, as the library's timing answers use it.
+  std::chrono::system_clock::time_point lastRequest_{};
+  std::mutex wakeMutex_;
+  std::condition_variable woken_;
+  bool news_ = false;  // under wakeMutex_
 };
 
 }  // namespace

@@ -298,6 +298,7 @@ TEST_F(EngineFrozenServer, AStallOfTheServerIsBridgedByANewStream) {
   std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
   double total = 0;
   for (const ToneSegment& t : tones) total += t.seconds;
+  std::cout << "[ measured ] " << total << " s heard of the 4 s track: " << Describe(tones) << "\n";
   EXPECT_GE(total, 3.9) << "the whole track: " << Describe(tones);
   EXPECT_LE(total, 4.0 + 0.8) << "nothing twice but the server's queue: " << Describe(tones);
   ASSERT_TRUE(e.ESInitStream(h)) << "no failure to report";
