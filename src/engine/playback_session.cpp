@@ -49,7 +49,8 @@ PlaybackSession::PlaybackSession(const OutputSettings& settings,
       shared_(std::move(decoder)),
       format_(shared_->decoder->Format()),
       lengthFrames_(shared_->decoder->LengthFrames()),
-      volume_(volume) {}
+      volume_(volume),
+      position_(format_.rate) {}
 
 PlaybackSession::~PlaybackSession() {
   // Reached on the handle's side after a join, or on the session's own thread after LetGo.
@@ -68,7 +69,7 @@ void PlaybackSession::Play(const PlaybackPlan& plan) {
     plan_ = plan;
     requests_.play = true;
   }
-  position_.store(plan.startFrame);
+  position_.Set(plan.startFrame);
   played_.store(true);
   wake_.notify_all();
 }
@@ -98,7 +99,7 @@ void PlaybackSession::SeekTo(int64_t frame) {
     if (output_) output_->Interrupt();
   }
   // Reported at once, so that a position read right after the seek shows the new place.
-  position_.store(frame);
+  position_.Set(frame);
   wake_.notify_all();
 }
 
@@ -216,7 +217,7 @@ bool PlaybackSession::PlayStep() {
   if (requests.pause) {
     int64_t heard = writtenTo_ - output_->QueuedFrames();
     if (!output_->Pause()) Restart(heard);  // the device dropped its queue: resend from there
-    position_.store(heard);
+    position_.Set(heard);
     WaitWhilePaused();
     output_->Resume();
     return false;  // a stop or seek that ended the pause is taken next
@@ -234,7 +235,7 @@ bool PlaybackSession::PlayStep() {
     return false;
   }
   if (!output_->Drain()) return false;  // interrupted: a request waits
-  position_.store(writtenTo_);
+  position_.Set(writtenTo_);
   Finish(PlaybackOutcome::Ended, decodeFailed_ ? ES_ERR_INTERNAL : 0);
   return true;
 }
@@ -300,7 +301,7 @@ void PlaybackSession::Restart(int64_t frame) {
   chunk_.clear();
   chunkSent_ = 0;
   atEnd_ = false;
-  position_.store(frame);
+  position_.Set(frame);
 }
 
 bool PlaybackSession::DecodeNextChunk() {
@@ -338,7 +339,7 @@ void PlaybackSession::ApplyVolume(int32_t volume) {
 void PlaybackSession::PublishPosition() {
   unpublishedBytes_ = 0;
   if (seekPending_.load()) return;
-  position_.store(writtenTo_ - output_->QueuedFrames());
+  position_.Publish(writtenTo_ - output_->QueuedFrames(), writtenTo_);
 }
 
 // The device is closed here, on the thread, also when the session was let go: closing a device

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "heard_position.h"
 #include "mp3_decoder.h"
 #include "output.h"
 
@@ -82,7 +83,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   // ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT (or the output's own code)
   // when the device did, else 0.
   int32_t ErrorCode() const { return errorCode_.load(); }
-  int64_t PositionFrames() const { return position_.load(); }
+  int64_t PositionFrames() const { return position_.Frames(); }
   bool Played() const { return played_.load(); }
 
  private:
@@ -133,7 +134,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   std::unique_ptr<Output> output_;
   bool cutOff_ = false;  // under shared_->lock
 
-  std::atomic<int64_t> position_{0};
+  HeardPosition position_;
   std::atomic<bool> seekPending_{false};  // the position already shows the seek's target
   std::atomic<bool> played_{false};
   std::atomic<bool> finished_{false};

@@ -87,6 +87,8 @@ TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(1s);
+  int32_t heardMs = 0;
+  ASSERT_TRUE(e.ESGetPos(h, &heardMs));
   auto started = Clock::now();
   ASSERT_TRUE(e.ESStop(h));
   double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -108,6 +110,10 @@ TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   for (const ToneSegment& t : tones)
     EXPECT_NEAR(t.seconds, 1.0, 0.3)
         << "sound ends with the call, not a buffer later: " << Describe(tones);
+  // The position read just before the stop is what had been heard, and the sound ends with the
+  // call: the first part is as long as that position, within 50 ms either way.
+  EXPECT_NEAR(tones[0].seconds, heardMs / 1000.0, 0.05)
+      << "position " << heardMs << " ms at the stop: " << Describe(tones);
 }
 
 // PulseAudio's simple API can only pause by dropping its queue; what was dropped is sent again
@@ -129,6 +135,7 @@ TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
   int32_t ms = 0;
   ASSERT_TRUE(e.ESGetPos(h, &ms));
   EXPECT_NEAR(ms, 700, 60) << "the position heard, not the one decoded";
+  int32_t pausedAt = ms;
   ASSERT_TRUE(e.ESResume(h));
   ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
   std::this_thread::sleep_for(300ms);
@@ -137,6 +144,8 @@ TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
   EXPECT_NEAR(tones[0].seconds + tones[1].seconds, 2.0, 0.03) << Describe(tones);
   EXPECT_GT(tones[1].startSeconds - (tones[0].startSeconds + tones[0].seconds), 0.4)
       << "silent while paused: " << Describe(tones);
+  EXPECT_NEAR(tones[0].seconds, pausedAt / 1000.0, 0.05)
+      << "the position at the pause is what was heard: " << pausedAt << " ms, " << Describe(tones);
 }
 
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
