@@ -1,7 +1,9 @@
 // The place heard in a track, as the playback thread last published it. The thread publishes
 // when it wakes to write, which with a device that takes large pieces may be a good part of a
 // second apart; in between, a position that was moving moves on with the clock, never past what
-// the device was given and never far past the last publication.
+// the device was given and never far past the last publication. (A device that stalls meanwhile
+// is replaced and the music goes on from a place heard before: then the position goes back as
+// far as the music does.)
 #pragma once
 
 #include <algorithm>
@@ -26,12 +28,13 @@ class HeardPosition {
     moving_ = false;
   }
 
-  // The place heard now, and the frame after the last one given to the device. The position
-  // moves with the clock only when it moved since the publication before: a device that has not
-  // started, or has stopped, does not seem to play.
-  void Publish(int64_t heard, int64_t written) {
+  // The place heard now, and the frame after the last one given to the device. With
+  // `carryOn`, the position moves with the clock until the next publication, but only when it
+  // moved since the one before: a device that has not started, or has stopped, does not seem
+  // to play.
+  void Publish(int64_t heard, int64_t written, bool carryOn) {
     std::lock_guard<std::mutex> lock(mutex_);
-    moving_ = heard > frame_;
+    moving_ = carryOn && heard > frame_;
     frame_ = heard;
     limit_ = std::max(heard, written);
     at_ = Clock::now();

@@ -33,6 +33,10 @@ class Output {
   virtual void Resume() = 0;
   // Frames written but not yet heard.
   virtual int64_t QueuedFrames() = 0;
+  // True for a device that takes PCM in pieces of a good part of a second, so that the playback
+  // thread, which reads the position between writes, reads it seldom: the position shown then
+  // moves on with the clock in between.
+  virtual bool TakesLargePieces() const { return false; }
 
   // Makes a waiting Write() or Drain() return soon; safe from any thread.
   void Interrupt() {

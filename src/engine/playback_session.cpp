@@ -339,7 +339,7 @@ void PlaybackSession::ApplyVolume(int32_t volume) {
 void PlaybackSession::PublishPosition() {
   unpublishedBytes_ = 0;
   if (seekPending_.load()) return;
-  position_.Publish(writtenTo_ - output_->QueuedFrames(), writtenTo_);
+  position_.Publish(writtenTo_ - output_->QueuedFrames(), writtenTo_, output_->TakesLargePieces());
 }
 
 // The device is closed here, on the thread, also when the session was let go: closing a device

@@ -229,6 +229,8 @@ class PulseOutput final : public Output {
 
   void Resume() override { stall_.Restart(); }
 
+  bool TakesLargePieces() const override { return true; }
+
   int64_t QueuedFrames() override {
     int64_t queued = static_cast<int64_t>(LatencyUsec()) * format_.rate / 1000000;
     return std::min(queued, writtenFrames_) + StagedFrames();
