@@ -222,7 +222,10 @@ TEST_F(EsplayAtTheKeyboard, RightMovesTheHeardPositionFiveSecondsOn) {
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitForPosition(2)) << tmux.Screen();
   tmux.SendKeys("Right");
-  ASSERT_TRUE(tmux.WaitForPosition(9)) << tmux.Screen();
+  // The status line shows whole seconds: when it reads 9 the ear may have had only the first
+  // moments of second 9. Two seconds past the landing leave a whole second heard after the seek
+  // before "q" ends it.
+  ASSERT_TRUE(tmux.WaitForPosition(10)) << tmux.Screen();
   tmux.SendKeys("q");
   ASSERT_TRUE(tmux.WaitForFinish()) << tmux.Screen();
   EXPECT_EQ(tmux.ExitStatus(), 0) << tmux.Screen();
