@@ -81,6 +81,11 @@ class AboutWindowTest : public ::testing::Test {
     xdo::ClickAt({items.left + 20, items.top + 10});
     ASSERT_TRUE(WaitUntil([&] { return driver_.Info(about_).visible; }))
         << "\"About\" did not show the window";
+    // Under a window manager the window is visible to the program before the manager has framed
+    // and activated it; a press on its caption before then goes nowhere.
+    ASSERT_TRUE(WaitUntil([&] { return driver_.Foreground() == about_; }))
+        << "the About window did not become active";
+    WaitForQuietScreen(driver_, app_->WindowsPid());
   }
 
   // Right-click on the tree and walk down the menu to the item `downs` steps from the top
