@@ -307,11 +307,11 @@ class PulseOutput final : public Output {
       return state == PA_CONTEXT_READY;
     });
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<uint32_t>(format_.rate);
-    spec.channels = static_cast<uint8_t>(format_.channels);
-    stream_ = pa_->streamNew(context_, "Music", &spec, nullptr);
+    pa_sample_spec sample{};
+    sample.format = PA_SAMPLE_S16LE;
+    sample.rate = static_cast<uint32_t>(format_.rate);
+    sample.channels = static_cast<uint8_t>(format_.channels);
+    stream_ = pa_->streamNew(context_, "Music", &sample, nullptr);
     if (!stream_) throw EngineError(ES_ERR_OUTPUT);
     pa_->streamStateCallback(stream_, &PulseOutput::OnStreamChange, this);
     pa_->writeCallback(stream_, &PulseOutput::OnRequest, this);
