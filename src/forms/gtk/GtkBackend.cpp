@@ -46,7 +46,7 @@ GtkBackend::GtkBackend(ResourceFinder resources) : resources_(std::move(resource
 GtkBackend::~GtkBackend() = default;
 
 void GtkBackend::SetExceptionHandler(ExceptionHandler handler) {
-  forms::gtk::SetExceptionHandler(std::move(handler));
+  forms::SetExceptionHandler(std::move(handler));
 }
 
 std::unique_ptr<WindowPeer> GtkBackend::CreateWindowPeer(const WindowParams& params,
@@ -176,3 +176,11 @@ std::optional<std::vector<DirectoryEntry>> GtkBackend::ListDirectory(const std::
 }
 
 }  // namespace forms::gtk
+
+namespace forms {
+
+void ShowFallbackErrorBox(const std::exception& e) {
+  gtk::RunErrorBox(nullptr, L"Error", FromUtf8(e.what()));
+}
+
+}  // namespace forms

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/Backend.h"
-#include "forms/gtk/ExceptionShield.h"
+#include "forms/ExceptionShield.h"
 #include "forms/gtk/Timers.h"
 
 namespace forms::gtk {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "forms/ExceptionShield.h"
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
-#include "forms/gtk/ExceptionShield.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/ShapeRegion.h"

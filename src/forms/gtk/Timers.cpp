@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "forms/gtk/ExceptionShield.h"
+#include "forms/ExceptionShield.h"
 
 namespace forms::gtk {
 

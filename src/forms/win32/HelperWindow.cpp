@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "forms/win32/ExceptionShield.h"
+#include "forms/ExceptionShield.h"
 #include "forms/win32/WindowClasses.h"
 
 namespace forms::win32 {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "forms/Text.h"
 #include "forms/win32/Colors.h"
 #include "forms/win32/DirectoryListing.h"
 #include "forms/win32/FileDialogs.h"
@@ -24,7 +25,7 @@ Win32Backend::~Win32Backend() {
 }
 
 void Win32Backend::SetExceptionHandler(ExceptionHandler handler) {
-  forms::win32::SetExceptionHandler(std::move(handler));
+  forms::SetExceptionHandler(std::move(handler));
 }
 
 std::unique_ptr<WindowPeer> Win32Backend::CreateWindowPeer(const WindowParams& params,
@@ -159,3 +160,12 @@ std::optional<std::vector<DirectoryEntry>> Win32Backend::ListDirectory(const std
 }
 
 }  // namespace forms::win32
+
+namespace forms {
+
+void ShowFallbackErrorBox(const std::exception& e) {
+  const std::wstring text = FromUtf8(e.what());
+  MessageBoxW(GetActiveWindow(), text.c_str(), L"Error", MB_ICONSTOP | MB_OK);
+}
+
+}  // namespace forms

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "forms/Backend.h"
-#include "forms/win32/ExceptionShield.h"
+#include "forms/ExceptionShield.h"
 #include "forms/win32/ShellLibraries.h"
 
 namespace forms::win32 {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "forms/ExceptionShield.h"
 #include "forms/win32/Colors.h"
-#include "forms/win32/ExceptionShield.h"
 #include "forms/win32/GdiCanvas.h"
 #include "forms/win32/WindowClasses.h"
 #include "forms/win32/WindowRegion.h"

@@ -1,9 +1,6 @@
-#include "forms/gtk/ExceptionShield.h"
+#include "forms/ExceptionShield.h"
 
-#include "forms/Text.h"
-#include "forms/gtk/Dialogs.h"
-
-namespace forms::gtk {
+namespace forms {
 
 namespace {
 
@@ -23,11 +20,11 @@ void ReportEscapedException(const std::exception& e) noexcept {
     if (InstalledHandler()) {
       InstalledHandler()(e);
     } else {
-      RunErrorBox(nullptr, L"Error", FromUtf8(e.what()));
+      ShowFallbackErrorBox(e);
     }
   } catch (...) {
     // The handler itself failed; there is nobody left to tell, and unwinding further is worse.
   }
 }
 
-}  // namespace forms::gtk
+}  // namespace forms

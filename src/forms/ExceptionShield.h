@@ -1,13 +1,15 @@
-// Exceptions must never unwind through GTK's C frames (a signal handler, a timeout, a dialog's
-// response): every call from the toolkit into our code runs inside Shielded, which hands
-// anything thrown to the program's handler.
+// Exceptions must never unwind through the platform's frames (a window procedure, a timer, a
+// GTK signal handler or a dialog's callback, all called from C): the behaviour would be
+// undefined.  Every call from the platform into our code runs inside Shielded, which hands
+// anything thrown to the program's handler.  Both real backends share this; the sim backend
+// calls its listeners directly and lets a test see what they throw.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <stdexcept>
 
-namespace forms::gtk {
+namespace forms {
 
 using ExceptionHandler = std::function<void(const std::exception&)>;
 
@@ -15,6 +17,10 @@ using ExceptionHandler = std::function<void(const std::exception&)>;
 // its application's default handler here).  Without one, an error box shows the message.
 void SetExceptionHandler(ExceptionHandler handler);
 void ReportEscapedException(const std::exception& e) noexcept;
+
+// The error box shown when no handler is installed: each real backend defines it with its own
+// kind of box, beside its ShowErrorBox.
+void ShowFallbackErrorBox(const std::exception& e);
 
 template <typename F>
 void Shielded(F&& body) noexcept {
@@ -27,4 +33,4 @@ void Shielded(F&& body) noexcept {
   }
 }
 
-}  // namespace forms::gtk
+}  // namespace forms
