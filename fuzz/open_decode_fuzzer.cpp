@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine_error.h"
-#include "input_source.h"
-#include "mp3_decoder.h"
+#include "engine/engine_error.h"
+#include "engine/input_source.h"
+#include "engine/mp3_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine_error.h"
-#include "input_source.h"
+#include "engine/engine_error.h"
+#include "engine/input_source.h"
 
 namespace elamp {
 namespace {

@@ -1,5 +1,5 @@
-#include "engine_error.h"
-#include "output.h"
+#include "engine/engine_error.h"
+#include "engine/output.h"
 
 namespace elamp {
 namespace {

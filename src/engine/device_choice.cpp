@@ -1,10 +1,10 @@
-#include "device_choice.h"
+#include "engine/device_choice.h"
 
 #ifdef _WIN32
 #include <cwchar>
 
-#include "engine_error.h"
-#include "wide_text.h"
+#include "engine/engine_error.h"
+#include "engine/wide_text.h"
 
 namespace elamp {
 

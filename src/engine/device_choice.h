@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "output.h"
+#include "engine/output.h"
 
 namespace elamp {
 

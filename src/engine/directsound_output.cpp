@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/win32_owners.h"
-#include "device_choice.h"
-#include "engine_error.h"
-#include "output.h"
-#include "stall_watch.h"
-#include "windows_audio_api.h"
+#include "engine/device_choice.h"
+#include "engine/engine_error.h"
+#include "engine/output.h"
+#include "engine/stall_watch.h"
+#include "engine/windows_audio_api.h"
 
 namespace elamp {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine_player.h"
+#include "engine/engine_player.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine_error.h"
-#include "thread_priority.h"
+#include "engine/engine_error.h"
+#include "engine/thread_priority.h"
 
 namespace elamp {
 namespace {

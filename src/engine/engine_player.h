@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "input_source.h"
-#include "mp3_decoder.h"
-#include "output.h"
-#include "playback_session.h"
+#include "engine/input_source.h"
+#include "engine/mp3_decoder.h"
+#include "engine/output.h"
+#include "engine/playback_session.h"
 
 namespace elamp {
 

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "elamp.h"
-#include "engine_error.h"
-#include "engine_player.h"
-#include "handle_table.h"
-#include "module_texts.h"
+#include "engine/engine_error.h"
+#include "engine/engine_player.h"
+#include "engine/handle_table.h"
+#include "engine/module_texts.h"
 
 using elamp::EngineError;
 using elamp::EnginePlayer;

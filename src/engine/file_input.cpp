@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "engine_error.h"
-#include "input_source.h"
-#include "platform_file.h"
+#include "engine/engine_error.h"
+#include "engine/input_source.h"
+#include "engine/platform_file.h"
 
 namespace elamp {
 namespace {

@@ -1,4 +1,4 @@
-#include "handle_table.h"
+#include "engine/handle_table.h"
 
 namespace elamp {
 

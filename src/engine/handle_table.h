@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "elamp.h"
-#include "engine_player.h"
+#include "engine/engine_player.h"
 
 namespace elamp {
 

@@ -1,4 +1,4 @@
-#include "module_pin.h"
+#include "engine/module_pin.h"
 
 #ifdef _WIN32
 #include <windows.h>

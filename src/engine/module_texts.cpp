@@ -1,4 +1,4 @@
-#include "module_texts.h"
+#include "engine/module_texts.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "mp3_decoder.h"
+#include "engine/mp3_decoder.h"
 
 #include <mpg123.h>
 
 #include <mutex>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace elamp {
 namespace {

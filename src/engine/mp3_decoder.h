@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "input_source.h"
-#include "pcm_format.h"
+#include "engine/input_source.h"
+#include "engine/pcm_format.h"
 
 struct mpg123_handle_struct;
 

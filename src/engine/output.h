@@ -9,7 +9,7 @@
 #include <string>
 
 #include "elamp.h"
-#include "pcm_format.h"
+#include "engine/pcm_format.h"
 
 namespace elamp {
 

@@ -1,7 +1,7 @@
 #include <cctype>
 
-#include "engine_error.h"
-#include "output.h"
+#include "engine/engine_error.h"
+#include "engine/output.h"
 
 namespace elamp {
 namespace {

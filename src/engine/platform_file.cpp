@@ -1,4 +1,4 @@
-#include "platform_file.h"
+#include "engine/platform_file.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "base/long_path.h"
-#include "wide_text.h"
+#include "engine/wide_text.h"
 #endif
 
 namespace elamp {

@@ -1,13 +1,13 @@
-#include "playback_session.h"
+#include "engine/playback_session.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "engine_error.h"
-#include "module_pin.h"
-#include "stall_watch.h"
-#include "thread_priority.h"
+#include "engine/engine_error.h"
+#include "engine/module_pin.h"
+#include "engine/stall_watch.h"
+#include "engine/thread_priority.h"
 
 namespace elamp {
 namespace {

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "heard_position.h"
-#include "mp3_decoder.h"
-#include "output.h"
+#include "engine/heard_position.h"
+#include "engine/mp3_decoder.h"
+#include "engine/output.h"
 
 namespace elamp {
 

@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine_error.h"
-#include "output.h"
-#include "stall_watch.h"
+#include "engine/engine_error.h"
+#include "engine/output.h"
+#include "engine/stall_watch.h"
 
 namespace elamp {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace elamp {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine_error.h"
-#include "output.h"
-#include "platform_file.h"
+#include "engine/engine_error.h"
+#include "engine/output.h"
+#include "engine/platform_file.h"
 
 namespace elamp {
 namespace {

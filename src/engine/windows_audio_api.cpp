@@ -1,9 +1,9 @@
-#include "windows_audio_api.h"
+#include "engine/windows_audio_api.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace elamp {
 namespace {

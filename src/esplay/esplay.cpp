@@ -1,7 +1,7 @@
 // esplay: plays MP3 files through the player component (TElPlayer) and the engine module beside
 // this program, one after another, each as often as asked.  At a terminal (standard input and
 // output) it answers keys while it plays (keys.h) and shows a status line; elsewhere it plays.
-#include "esplay.h"
+#include "esplay/esplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "ElSounds.h"
-#include "keys.h"
-#include "options.h"
-#include "report.h"
-#include "status_line.h"
-#include "system.h"
-#include "terminal.h"
-#include "volume.h"
+#include "esplay/keys.h"
+#include "esplay/options.h"
+#include "esplay/report.h"
+#include "esplay/status_line.h"
+#include "esplay/system.h"
+#include "esplay/terminal.h"
+#include "esplay/volume.h"
+#include "player/ElSounds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "esplay/keys.h"
 
 #include <algorithm>
 #include <optional>

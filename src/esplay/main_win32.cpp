@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "base/utf8.h"
-#include "esplay.h"
+#include "esplay/esplay.h"
 
 int wmain(int argc, wchar_t** argv) {
   // esplay prints UTF-8 (the names as given); a console shows it as such only when told.

@@ -1,9 +1,9 @@
-#include "options.h"
+#include "esplay/options.h"
 
 #include <cstdlib>
 #include <map>
 
-#include "system.h"
+#include "esplay/system.h"
 
 namespace esplay {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ElSounds.h"
+#include "player/ElSounds.h"
 
 namespace esplay {
 

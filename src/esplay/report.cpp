@@ -1,4 +1,4 @@
-#include "report.h"
+#include "esplay/report.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ElSounds.h"
+#include "player/ElSounds.h"
 
 namespace esplay {
 

@@ -1,6 +1,6 @@
-#include "status_line.h"
+#include "esplay/status_line.h"
 
-#include "report.h"
+#include "esplay/report.h"
 
 namespace esplay {
 

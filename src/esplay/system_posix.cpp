@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system.h"
+#include "esplay/system.h"
 
 namespace esplay {
 

@@ -5,7 +5,7 @@
 
 #include "base/long_path.h"
 #include "base/utf8.h"
-#include "system.h"
+#include "esplay/system.h"
 
 namespace esplay {
 namespace {

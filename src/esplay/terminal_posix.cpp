@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "terminal.h"
+#include "esplay/terminal.h"
 
 struct esplay::KeyTerminal::Saved {
   termios mode;

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "terminal.h"
+#include "esplay/terminal.h"
 
 struct esplay::KeyTerminal::Saved {
   HANDLE input;

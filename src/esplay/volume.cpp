@@ -1,4 +1,4 @@
-#include "volume.h"
+#include "esplay/volume.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "ElSounds.h"
-#include "engine_callbacks.h"
-#include "engine_entries.h"
-#include "module_loader.h"
-#include "text_query.h"
+#include "player/ElSounds.h"
+#include "player/engine_callbacks.h"
+#include "player/engine_entries.h"
+#include "player/module_loader.h"
+#include "player/text_query.h"
 
 namespace elsounds {
 

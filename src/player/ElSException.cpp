@@ -1,6 +1,6 @@
 #include <array>
 
-#include "ElSounds.h"
+#include "player/ElSounds.h"
 
 namespace elsounds {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine_callbacks.h"
+#include "player/engine_callbacks.h"
 
-#include "ElSounds.h"
+#include "player/ElSounds.h"
 
 namespace elsounds {
 namespace {

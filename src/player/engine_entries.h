@@ -2,8 +2,8 @@
 // success flags they return.
 #pragma once
 
-#include "ElSounds.h"
 #include "elamp.h"
+#include "player/ElSounds.h"
 
 namespace elsounds {
 

@@ -1,4 +1,4 @@
-#include "module_loader.h"
+#include "player/module_loader.h"
 
 namespace elsounds {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "module_loader.h"
+#include "player/module_loader.h"
 
 namespace elsounds {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/utf8.h"
-#include "module_loader.h"
+#include "player/module_loader.h"
 
 namespace elsounds {
 namespace {

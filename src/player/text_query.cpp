@@ -1,8 +1,8 @@
-#include "text_query.h"
+#include "player/text_query.h"
 
 #include <vector>
 
-#include "engine_entries.h"
+#include "player/engine_entries.h"
 
 namespace elsounds {
 

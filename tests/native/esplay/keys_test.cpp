@@ -1,5 +1,5 @@
 // What a terminal sends for each key, and what esplay makes of it.
-#include "keys.h"
+#include "esplay/keys.h"
 
 #include <gtest/gtest.h>
 

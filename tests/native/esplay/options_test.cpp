@@ -1,5 +1,5 @@
 // The command line's --start and --volume.
-#include "options.h"
+#include "esplay/options.h"
 
 #include <gtest/gtest.h>
 

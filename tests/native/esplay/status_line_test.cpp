@@ -1,10 +1,10 @@
 // The status line, the line that the i key prints, and the volume's steps.
-#include "status_line.h"
+#include "esplay/status_line.h"
 
 #include <gtest/gtest.h>
 
-#include "report.h"
-#include "volume.h"
+#include "esplay/report.h"
+#include "esplay/volume.h"
 
 namespace esplay {
 namespace {

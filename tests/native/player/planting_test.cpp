@@ -2,7 +2,7 @@
 // current folder must never be loaded.
 #include <filesystem>
 
-#include "module_loader.h"
+#include "player/module_loader.h"
 #include "player_test_support.h"
 #include "scratch_folder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ElSounds.h"
+#include "player/ElSounds.h"
 #include "recording.h"
 
 namespace player_tests {

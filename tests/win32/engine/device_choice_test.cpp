@@ -1,6 +1,6 @@
 // The device choice that waveOut and DirectSound share, with the system's own case-blind
 // comparison of names.
-#include "device_choice.h"
+#include "engine/device_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace {
 

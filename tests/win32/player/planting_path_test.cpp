@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "module_loader.h"
+#include "player/module_loader.h"
 #include "player_test_support.h"
 #include "scratch_folder.h"
 
