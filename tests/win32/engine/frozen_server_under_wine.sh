@@ -4,14 +4,8 @@
 # entries that must not wait on it. Then the server is thawed, and the probe's next track is
 # recorded and must be heard whole. Exits 77 (skipped) outside the test environment.
 set -euo pipefail
-usage="usage: frozen_server_under_wine.sh PROBE.exe MEDIA waveout|directsound"
-probe=${1:?$usage}
-media=${2:?$usage}
-output=${3:?$usage}
-if [ -z "${PINEWINK_NULL_SINK:-}" ]; then
-  echo "skipped: PINEWINK_NULL_SINK is not set; run inside scripts/with-testenv"
-  exit 77
-fi
+source "$(dirname "$0")/probe_steps.sh"
+probe_arguments "$@"
 # Short, under /tmp: a socket path has a length limit.
 work=$(mktemp -d /tmp/elamp-frozen.XXXXXX)
 sink=elamp_frozen_null
@@ -56,20 +50,12 @@ touch "$work/stage/frozen"
 wait_for "$work/stage/measured"
 kill -CONT "$server_pid"
 
-parec -d "$sink.monitor" --raw --latency-msec=10 --format=s16le --rate=44100 \
-  --channels=2 >"$work/rec.raw" &
-parec_pid=$!
-for _ in $(seq 500); do
-  [ "$(stat -c %s "$work/rec.raw")" -gt 4410 ] && break
-  sleep 0.01
-done
+start_recording "$sink" "$work/rec.raw"
 touch "$work/stage/thawed"
 status=0
 wait "$probe_pid" || status=$?
 probe_pid=""
 sleep 0.3
-kill "$parec_pid"
-wait "$parec_pid" 2>/dev/null || true
-parec_pid=""
+stop_recording
 wine "$probe" judge "$work/rec.raw" 1 2.0 || status=1
 exit $status
