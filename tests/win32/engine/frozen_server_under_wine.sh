@@ -4,6 +4,7 @@
 # entries that must not wait on it. Then the server is thawed, and the probe's next track is
 # recorded and must be heard whole. Exits 77 (skipped) outside the test environment.
 set -euo pipefail
+# shellcheck source=probe_steps.sh source-path=SCRIPTDIR
 source "$(dirname "$0")/probe_steps.sh"
 probe_arguments "$@"
 # Short, under /tmp: a socket path has a length limit.

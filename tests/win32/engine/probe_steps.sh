@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # The steps that the scripts around the Windows sound probe share; sourced, after `set -euo
 # pipefail`, by sound_under_wine.sh and frozen_server_under_wine.sh.
 
 # probe_arguments PROBE.exe MEDIA waveout|directsound: sets probe, media and output; exits 77
 # (skipped) outside the test environment, whose null sink the recordings need.
+# shellcheck disable=SC2034  # the three are read by the script that sources this
 probe_arguments() {
   local usage
   usage="usage: $(basename "$0") PROBE.exe MEDIA waveout|directsound"

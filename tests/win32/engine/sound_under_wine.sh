@@ -4,6 +4,7 @@
 # restarting on mode 3, then lets the probe judge the recording. Exits 77 (skipped) outside the
 # test environment.
 set -euo pipefail
+# shellcheck source=probe_steps.sh source-path=SCRIPTDIR
 source "$(dirname "$0")/probe_steps.sh"
 probe_arguments "$@"
 work=$(mktemp -d)
