@@ -16,6 +16,7 @@
 #include "harness/private_audio_server.h"
 #include "harness/sink_recorder.h"
 #include "harness/stated_start.h"
+#include "harness/ways_out.h"
 #include "harness/wine_paths.h"
 #include "harness/xdo.h"
 
@@ -162,15 +163,6 @@ TEST_F(AudioServerFault, StopMusicWhileTheServerHangsLeavesTheTreeWorkingAndMusi
   ExpectHeard(program, "after the thaw");
 }
 
-struct WayOut {
-  const char* name;
-  bool viaMenu;
-};
-
-void PrintTo(const WayOut& way, std::ostream* out) {
-  *out << way.name;
-}
-
 class EndingWhileTheServerHangs : public AudioServerFault,
                                   public ::testing::WithParamInterface<WayOut> {};
 
@@ -182,23 +174,15 @@ TEST_P(EndingWhileTheServerHangs, EndsTheProcessAtOnce) {
   ExpectHeard(program, "before the freeze");
 
   FreezeWhilePlaying();  // and never thawed while the program runs
-  Clock::time_point asked;
-  if (GetParam().viaMenu) {
-    program.Choose(MenuItem::kExit, [&] { asked = Clock::now(); });
-  } else {
-    asked = Clock::now();
-    driver_.Post(program.Ornament(), "WM_CLOSE");
-  }
-  ASSERT_TRUE(program.App().WaitForExit(10s)) << "still running 10 s later";
-  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+  std::optional<std::chrono::milliseconds> took = EndTimed(program, GetParam());
+  ASSERT_TRUE(took) << "still running 10 s later";
   std::cout << "[ measured ] " << GetParam().name
-            << " to process end, server frozen: " << took.count() << " ms\n";
-  EXPECT_LT(took, 2000ms);
+            << " to process end, server frozen: " << took->count() << " ms\n";
+  EXPECT_LT(*took, 2000ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, EndingWhileTheServerHangs,
-                         ::testing::Values(WayOut{"Exit", true}, WayOut{"CloseRequest", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, EndingWhileTheServerHangs, ::testing::ValuesIn(kWaysOut),
+                         WayOutName);
 
 }  // namespace
 }  // namespace e2e

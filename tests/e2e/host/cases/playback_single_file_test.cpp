@@ -14,29 +14,17 @@
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
 #include "harness/sink_recorder.h"
+#include "harness/ways_out.h"
 #include "harness/wine_paths.h"
 
 namespace e2e {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kFileTypeControl = 0x470;  // cmb1, the open dialog's filter box
 
 class SingleFilePlayback : public ::testing::Test {
  protected:
   void SetUp() override { E2E_REQUIRE_SOUND(); }
-
-  // Waits until the recording holds at least `count` tones, the last one at least `seconds`
-  // long, and returns them.
-  std::vector<HeardTone> WaitForTones(SinkRecorder& recorder, size_t count, double seconds = 0.3) {
-    std::vector<HeardTone> tones;
-    WaitUntil([&] {
-      tones = HeardTones(recorder.SoFar());
-      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
-    });
-    return tones;
-  }
 
   // Waits until the recording runs `seconds` past `from`, whatever is heard meanwhile.
   void WaitForRecordingPast(SinkRecorder& recorder, double from, double seconds) {
@@ -169,17 +157,6 @@ TEST_F(SingleFilePlayback, WithoutTheEngineModuleTheStartUpBoxSaysSoAndTheTreeSt
   EXPECT_FALSE(program.CurrentErrorBox()) << "the repeat check must not raise a box every tick";
 }
 
-// The two ways out while music plays: the menu's "Exit", and a close request to the tree.
-struct WayOut {
-  const char* name;
-  bool viaMenu;
-};
-
-// Test names and failure messages show the case by its name, not its bytes.
-void PrintTo(const WayOut& way, std::ostream* out) {
-  *out << way.name;
-}
-
 class EndingWhilePlaying : public SingleFilePlayback,
                            public ::testing::WithParamInterface<WayOut> {};
 
@@ -191,22 +168,14 @@ TEST_P(EndingWhilePlaying, EndsTheProcessWithinOneSecond) {
   program.PlayFile(WindowsPath(music / "tone.mp3"));
   ASSERT_FALSE(WaitForTones(recorder, 1, 0.3).empty()) << "nothing played";
 
-  Clock::time_point asked;
-  if (GetParam().viaMenu) {
-    program.Choose(MenuItem::kExit, [&] { asked = Clock::now(); });
-  } else {
-    asked = Clock::now();
-    driver_.Post(program.Ornament(), "WM_CLOSE");
-  }
-  ASSERT_TRUE(program.App().WaitForExit(10s)) << "still running 10 s later";
-  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
-  std::cout << "[ measured ] " << GetParam().name << " to process end: " << took.count() << " ms\n";
-  EXPECT_LE(took, 1000ms);
+  std::optional<std::chrono::milliseconds> took = EndTimed(program, GetParam());
+  ASSERT_TRUE(took) << "still running 10 s later";
+  std::cout << "[ measured ] " << GetParam().name << " to process end: " << took->count()
+            << " ms\n";
+  EXPECT_LE(*took, 1000ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, EndingWhilePlaying,
-                         ::testing::Values(WayOut{"Exit", true}, WayOut{"CloseRequest", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, EndingWhilePlaying, ::testing::ValuesIn(kWaysOut), WayOutName);
 
 }  // namespace
 }  // namespace e2e

@@ -31,15 +31,6 @@ class FolderPlaylist : public ::testing::Test {
     deskjet_.emplace(DriveC() / "deskjet");
   }
 
-  std::vector<HeardTone> WaitForTones(SinkRecorder& recorder, size_t count, double seconds = 0.3) {
-    std::vector<HeardTone> tones;
-    WaitUntil([&] {
-      tones = HeardTones(recorder.SoFar());
-      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
-    });
-    return tones;
-  }
-
   // In the browser's tree, from the selected folder to its first subfolder.
   static void IntoFirstSubfolder(Pinewink& program, Hwnd tree) {
     program.PressKeyIn(tree, kVkRight);  // expands the selected folder

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "harness/wait.h"
+
 namespace e2e {
 
 namespace {
@@ -109,6 +111,15 @@ std::string Describe(const std::vector<HeardTone>& tones) {
     text += line;
   }
   return text;
+}
+
+std::vector<HeardTone> WaitForTones(SinkRecorder& recorder, size_t count, double seconds) {
+  std::vector<HeardTone> tones;
+  WaitUntil([&] {
+    tones = HeardTones(recorder.SoFar());
+    return tones.size() >= count && tones[count - 1].Duration() >= seconds;
+  });
+  return tones;
 }
 
 }  // namespace e2e

@@ -23,6 +23,10 @@ struct HeardTone {
 // a quarter of a second inside one tone.
 std::vector<HeardTone> HeardTones(const Recording& recording);
 
+// Waits until the recording holds at least `count` tones, the last one at least `seconds` long,
+// and returns them (fewer when the deadline passed first).
+std::vector<HeardTone> WaitForTones(SinkRecorder& recorder, size_t count, double seconds = 0.3);
+
 // How many plays of a file `seconds` long one heard tone holds (at least one): the repeat check
 // comes once a second, and a restart that follows the end within a dropout's length sounds as
 // one tone with the play before it.
