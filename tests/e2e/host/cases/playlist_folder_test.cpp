@@ -31,6 +31,15 @@ class FolderPlaylist : public ::testing::Test {
     deskjet_.emplace(DriveC() / "deskjet");
   }
 
+  // A.MP3 (440 Hz), b.mp3 (660 Hz) and c.mp3 (880 Hz), a second each, in the folder the browser
+  // opens on.  Named so that neither the file system's order nor a case-sensitive sort gives
+  // A, b, c.
+  void MakeThreeTones() {
+    MakeToneMp3(*deskjet_ / "b.mp3", 660, 1.0);
+    MakeToneMp3(*deskjet_ / "A.MP3", 440, 1.0);
+    MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  }
+
   // In the browser's tree, from the selected folder to its first subfolder.
   static void IntoFirstSubfolder(Pinewink& program, Hwnd tree) {
     program.PressKeyIn(tree, kVkRight);  // expands the selected folder
@@ -57,10 +66,7 @@ class FolderPlaylist : public ::testing::Test {
 };
 
 TEST_F(FolderPlaylist, PlaysTheFilesInAlphabeticalOrderAndStartsAgainUntilStopMusic) {
-  // Named so that neither the file system's order nor a case-sensitive sort gives A, b, c.
-  MakeToneMp3(*deskjet_ / "b.mp3", 660, 1.0);
-  MakeToneMp3(*deskjet_ / "A.MP3", 440, 1.0);
-  MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  MakeThreeTones();
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
   Pinewink program(driver_);
 
@@ -92,9 +98,7 @@ TEST_F(FolderPlaylist, PlaysTheFilesInAlphabeticalOrderAndStartsAgainUntilStopMu
 }
 
 TEST_F(FolderPlaylist, GoesOnWhileTheFolderBrowserIsUpAndACancelLeavesItsOrder) {
-  MakeToneMp3(*deskjet_ / "b.mp3", 660, 1.0);
-  MakeToneMp3(*deskjet_ / "A.MP3", 440, 1.0);
-  MakeToneMp3(*deskjet_ / "c.mp3", 880, 1.0);
+  MakeThreeTones();
   SinkRecorder recorder(NullSink(), ArtifactDir() / "sink.raw");
   Pinewink program(driver_);
   program.ChooseFolder();
