@@ -16,12 +16,6 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-file(GLOB harness_sources CONFIGURE_DEPENDS ${harness_root}/harness/*.cpp)
-add_library(bench_harness STATIC ${harness_sources})
-target_include_directories(bench_harness PUBLIC ${harness_root})
-target_link_libraries(bench_harness PUBLIC GTest::gtest)
 # The harness's release helper needs the zip's place; no benchmark uses it.
-target_compile_definitions(bench_harness PRIVATE
-  PINEWINK_WIN32_BIN_DEFAULT="${PINEWINK_WIN32_BIN}"
-  PINEWINK_E2E_ARTIFACTS_DEFAULT="${CMAKE_BINARY_DIR}/artifacts"
-  PINEWINK_RELEASE_ZIP_DEFAULT="")
+include(${harness_root}/harness/Harness.cmake)
+pinewink_add_harness(bench_harness WIN32_BIN ${PINEWINK_WIN32_BIN} RELEASE_ZIP "")
