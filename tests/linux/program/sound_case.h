@@ -20,6 +20,8 @@
 
 namespace linux_e2e {
 
+using e2e::WaitForTones;
+
 class SoundCase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,16 +57,6 @@ class SoundCase : public ::testing::Test {
     const std::optional<unsigned long> dialog = program_->WaitForDialog("Open");
     ASSERT_TRUE(dialog) << "no file chooser opened";
     EnterPath(*dialog, file);
-  }
-
-  std::vector<e2e::HeardTone> WaitForTones(e2e::SinkRecorder& recorder, size_t count,
-                                           double seconds = 0.3) {
-    std::vector<e2e::HeardTone> tones;
-    e2e::WaitUntil([&] {
-      tones = e2e::HeardTones(recorder.SoFar());
-      return tones.size() >= count && tones[count - 1].Duration() >= seconds;
-    });
-    return tones;
   }
 
   // Chooses "Stop Music" and returns when, in the recording, it was chosen; then records
