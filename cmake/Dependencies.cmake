@@ -1,6 +1,6 @@
 # Third-party pieces: GoogleTest from Debian's source tree (same flags as ours in both builds),
 # libmpg123 natively from pkg-config and for MinGW from the prefix that scripts/setup builds,
-# PulseAudio's simple API natively, GTK 3 for the Linux desktop program.
+# PulseAudio's headers natively, GTK 3 for the Linux desktop program.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -24,9 +24,10 @@ if(WIN32)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET GLOBAL libmpg123)
-  pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET GLOBAL libpulse-simple)
+  # PulseAudio's headers, for the engine's device output; the library is opened when the first
+  # device output is made (pulse_output.cpp), never linked.
+  pkg_check_modules(PULSE REQUIRED libpulse)
   add_library(mpg123 ALIAS PkgConfig::MPG123)
-  add_library(pulse_simple ALIAS PkgConfig::PULSE_SIMPLE)
   if(PINEWINK_GTK)
     # The desktop backend: GTK 3 on X11 (Xlib for what GDK does not offer: XOR drawing, and
     # the shape extension for outlines the X server alone clips by).
