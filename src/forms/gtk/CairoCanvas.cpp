@@ -65,10 +65,11 @@ void CairoCanvas::FillRect(const Rect& r, TColor color) {
 }
 
 void CairoCanvas::DrawDib(std::span<const uint8_t> dib, const Rect& dest) {
-  cairo_surface_t* picture = SurfaceForDib(dib);
-  if (!picture || dest.Width() <= 0 || dest.Height() <= 0) return;
-  const int width = cairo_image_surface_get_width(picture);
-  const int height = cairo_image_surface_get_height(picture);
+  cairo_surface_t* image = SurfaceForDib(dib);
+  if (!image || dest.Width() <= 0 || dest.Height() <= 0) return;
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  cairo_surface_t* picture = SurfaceLike(image, cairo_get_target(cr_));
   SavedState saved(cr_);
   cairo_rectangle(cr_, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr_);

@@ -1,5 +1,7 @@
 #include "forms/gtk/DibSurface.h"
 
+#include <cairo-xlib.h>
+
 #include <functional>
 #include <list>
 #include <memory>
@@ -65,6 +67,37 @@ cairo_surface_t* SurfaceForDib(std::span<const uint8_t> dib) {
   cache.push_front(CachedSurface{std::string(bytes), std::move(surface)});
   if (cache.size() > kCacheSize) cache.pop_back();
   return cache.front().surface.get();
+}
+
+cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target) {
+  static const cairo_user_data_key_t kServerCopy{};
+  if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) return image;
+  auto* copy = static_cast<cairo_surface_t*>(cairo_surface_get_user_data(image, &kServerCopy));
+  // One display and one screen's visual for the whole program: a copy made for one window
+  // serves every window.
+  if (copy && cairo_xlib_surface_get_display(copy) == cairo_xlib_surface_get_display(target) &&
+      cairo_xlib_surface_get_screen(copy) == cairo_xlib_surface_get_screen(target))
+    return copy;
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  copy = cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR, width, height);
+  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(copy);
+    return image;
+  }
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  // Freed with the picture when the cache lets it go.
+  if (cairo_surface_set_user_data(image, &kServerCopy, copy, [](void* s) {
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(s));
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(copy);
+    return image;
+  }
+  return copy;
 }
 
 }  // namespace forms::gtk

@@ -13,4 +13,10 @@ namespace forms::gtk {
 // for a damaged picture.
 cairo_surface_t* SurfaceForDib(std::span<const uint8_t> dib);
 
+// The picture as a copy kept beside the target (in the X server when the target is a window or
+// its paint buffer), made on the first draw and kept with the picture, so that drawing it again
+// is a copy within the X server rather than an upload of its pixels; the picture itself for other
+// targets.
+cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target);
+
 }  // namespace forms::gtk

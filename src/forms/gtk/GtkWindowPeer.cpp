@@ -1,6 +1,7 @@
 #include "forms/gtk/GtkWindowPeer.h"
 
 #include <X11/extensions/shape.h>
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -132,6 +133,8 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
 
 GtkWindowPeer::~GtkWindowPeer() {
   *alive_ = false;
+  CancelDirectPaint();
+  if (windowSurface_) cairo_surface_destroy(windowSurface_);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
   g_object_unref(window_);
@@ -246,10 +249,58 @@ void GtkWindowPeer::MoveNoActivate(Point topLeft) {
 }
 
 void GtkWindowPeer::Invalidate() {
-  gtk_widget_queue_draw(window_);
+  if (!PaintsDirectly()) {
+    gtk_widget_queue_draw(window_);
+    return;
+  }
+  // Later, as a queued redraw would be, so that several changes in one handler paint once.
+  if (directPaint_ == 0)
+    directPaint_ =
+        g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr);
+}
+
+bool GtkWindowPeer::PaintsDirectly() const {
+  return !params_.paintsBackground && gtk_widget_get_mapped(window_);
+}
+
+void GtkWindowPeer::CancelDirectPaint() {
+  if (directPaint_ == 0) return;
+  g_source_remove(directPaint_);
+  directPaint_ = 0;
+}
+
+gboolean GtkWindowPeer::OnDirectPaint(gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  self->directPaint_ = 0;
+  self->PaintDirectNow();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkWindowPeer::PaintDirectNow() {
+  CancelDirectPaint();
+  GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk || !gtk_widget_get_mapped(window_)) return;  // mapping it again exposes it anyway
+  const int width = std::max(client_.x, 1), height = std::max(client_.y, 1);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+  if (!windowSurface_) {
+    windowSurface_ =
+        cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
+                                  GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)), width, height);
+  } else {
+    cairo_xlib_surface_set_size(windowSurface_, width, height);
+  }
+  cairo_t* cr = cairo_create(windowSurface_);
+  Paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(windowSurface_);
+  XFlush(display);
 }
 
 void GtkWindowPeer::Update() {
+  if (directPaint_ != 0) {
+    PaintDirectNow();
+    return;
+  }
   GdkWindow* gdk = gtk_widget_get_window(window_);
   if (!gdk || !gtk_widget_get_mapped(window_)) return;
   // Painting now rather than at the next frame is exactly what the deprecated call does.
@@ -314,14 +365,18 @@ bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
 
 gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
+  self->Paint(cr);
+  return TRUE;
+}
+
+void GtkWindowPeer::Paint(cairo_t* cr) {
   Shielded([&] {
     CairoCanvas canvas(cr);
     // The window's background first, unless the handler covers every pixel itself.
-    if (self->params_.paintsBackground)
-      canvas.FillRect(Rect{0, 0, self->client_.x, self->client_.y}, self->params_.background);
-    self->listener_.OnPaint(canvas);
+    if (params_.paintsBackground)
+      canvas.FillRect(Rect{0, 0, client_.x, client_.y}, params_.background);
+    listener_.OnPaint(canvas);
   });
-  return TRUE;
 }
 
 gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {

@@ -57,6 +57,15 @@ class GtkWindowPeer : public WindowPeer {
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
   static void OnRealize(GtkWidget*, gpointer self);
+  static gboolean OnDirectPaint(gpointer self);
+
+  // The paint handler on a cairo context, the window's background first where it has one.
+  void Paint(cairo_t* cr);
+  // A window whose handler covers every pixel is repainted straight onto its X window, outside
+  // GTK's frame clock: a change of the picture is then one copy in the X server.
+  bool PaintsDirectly() const;
+  void PaintDirectNow();
+  void CancelDirectPaint();
 
   // Whether a press is the second of a double-click (only windows that ask for them hear one).
   bool IsDoubleClick(const GdkEventButton& event);
@@ -66,12 +75,14 @@ class GtkWindowPeer : public WindowPeer {
   WindowParams params_;
   WindowListener& listener_;
   GtkWidget* window_ = nullptr;
-  Point position_;  // the frame's top-left on the screen
-  Point client_;    // the client area's size
-  bool shown_ = false;      // the Application window is never mapped: its state lives here
+  Point position_;      // the frame's top-left on the screen
+  Point client_;        // the client area's size
+  bool shown_ = false;  // the Application window is never mapped: its state lives here
   bool trackingLeave_ = false;
   Insets knownInsets_;
-  Drag* drag_ = nullptr;  // the drag loop running on this window, if any
+  Drag* drag_ = nullptr;                      // the drag loop running on this window, if any
+  guint directPaint_ = 0;                     // the idle source of a pending direct repaint
+  cairo_surface_t* windowSurface_ = nullptr;  // the X window itself, for direct repaints
   struct LastPress {
     guint button = 0;
     guint32 time = 0;
