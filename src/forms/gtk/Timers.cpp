@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "forms/ExceptionShield.h"
+#include "forms/gtk/TickSource.h"
 
 namespace forms::gtk {
 
@@ -25,7 +26,7 @@ TimerId Timers::Start(unsigned intervalMs, std::function<void()> onTick) {
   const TimerId id = NextFreeId();
   auto timer = std::make_unique<Timer>(Timer{nullptr, std::move(onTick)});
   // A timer of 0 ms still yields to the rest of the loop, as the system's timers do.
-  timer->source = g_timeout_source_new(intervalMs > 0 ? intervalMs : 1);
+  timer->source = NewTickSource(intervalMs > 0 ? intervalMs : 1);
   // A handler that opens a modal box keeps hearing its own timer while the box is up.
   g_source_set_can_recurse(timer->source, TRUE);
   g_source_set_callback(timer->source, &Timers::OnTimeout, timer.get(), nullptr);

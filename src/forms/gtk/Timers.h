@@ -1,5 +1,5 @@
-// Message-loop timers as GLib timeouts of the main context: their ticks arrive on the GUI thread
-// in whichever loop runs (the message loop or a modal one).
+// Message-loop timers as GLib sources of the main context (TickSource): their ticks arrive on the
+// GUI thread in whichever loop runs (the message loop or a modal one).
 #pragma once
 
 #include <glib.h>
