@@ -40,7 +40,15 @@ constexpr int kMaximizedFrame = 4;
 
 GtkBackend::GtkBackend(ResourceFinder resources) : resources_(std::move(resources)) {
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("Cannot open the display");
+  // Everything is drawn with cairo on X; GL is never used.  GDK would still ask the X server's
+  // GL for the best visuals as it opens the display, which loads the GL driver (under Mesa's
+  // software renderer, LLVM: some 55 MB resident).  GDK reads the switch only here; the
+  // programs the desktop starts for us (the browser) do not inherit it.
+  const bool glChosen = g_getenv("GDK_GL") != nullptr;
+  if (!glChosen) g_setenv("GDK_GL", "disable", TRUE);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  if (!glChosen) g_unsetenv("GDK_GL");
+  if (!opened) throw std::runtime_error("Cannot open the display");
 }
 
 GtkBackend::~GtkBackend() = default;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
@@ -46,6 +47,12 @@ std::optional<TMouseButton> ButtonOf(guint button) {
 
 Point RoundedPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+// The windows with a direct repaint pending, in the order they asked.
+std::vector<GtkWindowPeer*>& PendingDirectPaints() {
+  static std::vector<GtkWindowPeer*> pending;
+  return pending;
 }
 
 GtkWindowPeer* PeerOf(WindowPeer* owner) {
@@ -267,11 +274,22 @@ void GtkWindowPeer::CancelDirectPaint() {
   if (directPaint_ == 0) return;
   g_source_remove(directPaint_);
   directPaint_ = 0;
+  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
+  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
+void GtkWindowPeer::PaintPendingNow() {
+  // One at a time from the front: a paint handler may invalidate or destroy another window.
+  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
+  // Only those asked for so far: one that asks again while painting waits for its idle turn.
+  for (size_t n = pending.size(); n > 0 && !pending.empty(); --n) pending.front()->PaintDirectNow();
 }
 
 gboolean GtkWindowPeer::OnDirectPaint(gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  self->directPaint_ = 0;
+  self->directPaint_ = 0;  // GLib removes the source as this returns
+  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
+  pending.erase(std::remove(pending.begin(), pending.end(), self), pending.end());
   self->PaintDirectNow();
   return G_SOURCE_REMOVE;
 }

@@ -40,6 +40,10 @@ class GtkWindowPeer : public WindowPeer {
   uintptr_t Handle() const override;
 
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
+
+  // Runs the direct repaints that handlers asked for, at once: a timer's tick paints what it
+  // changed as it returns, in the same turn of the loop, instead of waking it once more.
+  static void PaintPendingNow();
   WindowKind Kind() const { return params_.kind; }
 
  private:

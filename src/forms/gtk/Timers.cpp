@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "forms/ExceptionShield.h"
+#include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/TickSource.h"
 
 namespace forms::gtk {
@@ -52,6 +53,7 @@ int Timers::OnTimeout(void* data) {
   // itself alive until the dispatch returns, and then drops it as destroyed).
   const std::function<void()> onTick = timer->onTick;
   Shielded([&] { onTick(); });
+  GtkWindowPeer::PaintPendingNow();
   return G_SOURCE_CONTINUE;
 }
 
