@@ -49,18 +49,19 @@ gint64 TickGridStepUs(gint64 intervalUs) {
   return std::clamp<gint64>(intervalUs, 1, G_USEC_PER_SEC);
 }
 
-gint64 NextTickUs(gint64 fromUs, gint64 intervalUs) {
+gint64 NextTickUs(gint64 lastUs, gint64 intervalUs) {
   const gint64 step = TickGridStepUs(intervalUs);
-  const gint64 earliest = fromUs + intervalUs;
-  const gint64 rest = earliest % step;
-  return rest == 0 ? earliest : earliest + (step - rest);
+  const gint64 onTime = lastUs + intervalUs;
+  const gint64 rest = onTime % step;
+  const gint64 toGrid = rest == 0 ? 0 : step - rest;
+  return onTime + std::min(toGrid, intervalUs / 20);
 }
 
 GSource* NewTickSource(unsigned intervalMs) {
   GSource* source = g_source_new(&kTickFuncs, sizeof(TickSource));
   auto* tick = reinterpret_cast<TickSource*>(source);
   tick->intervalUs = static_cast<gint64>(std::max(intervalMs, 1u)) * 1000;
-  tick->dueUs = NextTickUs(g_get_monotonic_time(), tick->intervalUs);
+  tick->dueUs = g_get_monotonic_time() + tick->intervalUs;
   return source;
 }
 
