@@ -260,10 +260,11 @@ void GtkWindowPeer::Invalidate() {
     gtk_widget_queue_draw(window_);
     return;
   }
-  // Later, as a queued redraw would be, so that several changes in one handler paint once.
-  if (directPaint_ == 0)
-    directPaint_ =
-        g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr);
+  // Later, as a queued redraw would be, so that several changes in one handler paint once: at
+  // the end of the timer tick that asked (PaintPendingNow), else in an idle turn of the loop.
+  if (directPaint_ != 0) return;
+  directPaint_ = g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr);
+  PendingDirectPaints().push_back(this);
 }
 
 bool GtkWindowPeer::PaintsDirectly() const {
