@@ -90,6 +90,7 @@ cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
+  cairo_surface_flush(copy);  // complete in the server before anyone copies from it directly
   // Freed with the picture when the cache lets it go.
   if (cairo_surface_set_user_data(image, &kServerCopy, copy, [](void* s) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(s));

@@ -16,6 +16,7 @@
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/ShapeRegion.h"
+#include "forms/gtk/WindowCanvas.h"
 
 namespace forms::gtk {
 
@@ -308,10 +309,10 @@ void GtkWindowPeer::PaintDirectNow() {
   } else {
     cairo_xlib_surface_set_size(windowSurface_, width, height);
   }
-  cairo_t* cr = cairo_create(windowSurface_);
-  Paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(windowSurface_);
+  {
+    WindowCanvas canvas(windowSurface_);
+    Paint(canvas);
+  }
   XFlush(display);
 }
 
@@ -389,8 +390,12 @@ gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 }
 
 void GtkWindowPeer::Paint(cairo_t* cr) {
+  CairoCanvas canvas(cr);
+  Paint(canvas);
+}
+
+void GtkWindowPeer::Paint(Canvas& canvas) {
   Shielded([&] {
-    CairoCanvas canvas(cr);
     // The window's background first, unless the handler covers every pixel itself.
     if (params_.paintsBackground)
       canvas.FillRect(Rect{0, 0, client_.x, client_.y}, params_.background);

@@ -65,6 +65,7 @@ class GtkWindowPeer : public WindowPeer {
 
   // The paint handler on a cairo context, the window's background first where it has one.
   void Paint(cairo_t* cr);
+  void Paint(Canvas& canvas);
   // A window whose handler covers every pixel is repainted straight onto its X window, outside
   // GTK's frame clock: a change of the picture is then one copy in the X server.
   bool PaintsDirectly() const;
