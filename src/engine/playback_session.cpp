@@ -95,11 +95,11 @@ void PlaybackSession::SeekTo(int64_t frame) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.seek = frame;
-    seekPending_.store(true);
+    // Reported at once, so that a position read right after the seek shows the new place; under
+    // the lock that the thread takes the seek under, so that it is shown until then.
+    position_.Seek(frame);
     if (output_) output_->Interrupt();
   }
-  // Reported at once, so that a position read right after the seek shows the new place.
-  position_.Set(frame);
   wake_.notify_all();
 }
 
@@ -276,8 +276,8 @@ PlaybackSession::Requests PlaybackSession::TakeRequests() {
   // Cleared under the lock that the requests are made under, so no request is missed.
   output_->ClearInterrupt();
   Requests taken = requests_;
+  if (taken.seek) position_.SeekTaken();
   requests_.seek.reset();
-  seekPending_.store(false);
   return taken;
 }
 
@@ -338,7 +338,6 @@ void PlaybackSession::ApplyVolume(int32_t volume) {
 
 void PlaybackSession::PublishPosition() {
   unpublishedBytes_ = 0;
-  if (seekPending_.load()) return;
   position_.Publish(writtenTo_ - output_->QueuedFrames(), writtenTo_, output_->TakesLargePieces());
 }
 

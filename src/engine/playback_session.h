@@ -135,7 +135,6 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   bool cutOff_ = false;  // under shared_->lock
 
   HeardPosition position_;
-  std::atomic<bool> seekPending_{false};  // the position already shows the seek's target
   std::atomic<bool> played_{false};
   std::atomic<bool> finished_{false};
   std::atomic<int32_t> errorCode_{0};

@@ -148,6 +148,43 @@ TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
       << "the position at the pause is what was heard: " << pausedAt << " ms, " << Describe(tones);
 }
 
+// A seek while paused shows its place from the call on. The playback thread may still be taking
+// the pause (PulseAudio's drops the queue and sets up a resend from the place heard): what it
+// says of the place it paused at must not come over the seek's. Each round seeks at another
+// moment after the pause, from at once to well after the thread is done with it.
+TEST_F(EngineRealSound, SeekWhilePausedShowsTheNewPlaceAtOnce) {
+  ToneRecipe tone;
+  tone.seconds = 5;  // each round seeks back before 0.8 s
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(300ms);
+  int wrong = 0;
+  std::string first;
+  for (int gapUs = 0; gapUs <= 600; gapUs += 10) {
+    ASSERT_TRUE(e.ESPause(h));
+    for (auto at = Clock::now() + std::chrono::microseconds(gapUs); Clock::now() < at;) {
+    }
+    const int32_t target = 100 + gapUs;  // whole tens of milliseconds read back as they are
+    ASSERT_TRUE(e.ESSetPos(h, target));
+    for (auto until = Clock::now() + 30ms; Clock::now() < until;) {
+      int32_t ms = -1;
+      ASSERT_TRUE(e.ESGetPos(h, &ms));
+      if (ms == target) continue;
+      if (wrong++ == 0)
+        first = std::to_string(ms) + " ms after a seek to " + std::to_string(target) + " ms, " +
+                std::to_string(gapUs) + " us after the pause";
+      break;
+    }
+    ASSERT_TRUE(e.ESResume(h));
+    std::this_thread::sleep_for(60ms);  // playing again, so that the next pause has a place
+  }
+  EXPECT_EQ(wrong, 0) << "seeks that showed another place; the first: " << first;
+}
+
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
 // waited for, not cut by the next.
 TEST_F(EngineRealSound, ShortTracksArriveWhole) {
