@@ -71,6 +71,12 @@ class StandInWaveOut {
     for (const StandInDevice& device : devices_) all.push_back(device.played);
     return all;
   }
+  // Whether every device opened has been closed again (a stalled one is closed on a thread of
+  // the engine's own, perhaps after the track has ended).
+  static bool AllClosed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return live_.empty();
+  }
   // When the first device's position last moved.
   static Clock::time_point FirstDeviceLastMoved() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -135,10 +141,13 @@ class StandInWaveOut {
 
   static MMRESULT WINAPI Close(HWAVEOUT wave) {
     Reset(wave);
-    MMRESULT result = system_->close(wave);
-    std::lock_guard<std::mutex> lock(mutex_);
-    live_.erase(wave);
-    return result;
+    {
+      // Forgotten before the system's close, which may give the handle to the next device opened
+      // (the engine opens the new one while the stalled one closes on another thread).
+      std::lock_guard<std::mutex> lock(mutex_);
+      live_.erase(wave);
+    }
+    return system_->close(wave);
   }
 
   static inline std::mutex mutex_;
@@ -173,7 +182,14 @@ class StallingWaveOut : public ::testing::Test {
       GTEST_SKIP() << "no sound server: run inside scripts/with-testenv";
     if (!std::getenv("PINEWINK_ENGINE_MEDIA")) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set";
   }
-  void TearDown() override { StandInWaveOut::Remove(); }
+  // A stalled device may still be closing: it is waited for, so that it neither calls into the next
+  // case's stand-in nor outlives the program's statics.
+  void TearDown() override {
+    auto until = Clock::now() + 10s;
+    while (!StandInWaveOut::AllClosed() && Clock::now() < until) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(StandInWaveOut::AllClosed()) << "a device was never closed";
+    StandInWaveOut::Remove();
+  }
 
   void Start(elamp::EnginePlayer& player) {
     player.SetInputName(Media("tone.mp3"));
