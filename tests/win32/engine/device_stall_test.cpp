@@ -236,9 +236,18 @@ TEST_F(StallingWaveOut, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
   elamp::EnginePlayer player;
   auto started = Clock::now();
   Start(player);
-  ASSERT_TRUE(WaitForMode(player, ES_MODE_ENDED, 15s)) << "the track never ends";
-  std::cout << "[ measured ] the track ended after "
-            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+  bool ended = WaitForMode(player, ES_MODE_ENDED, 15s);
+  // Where the time went, should the end come late (about 4.5 s is usual): when each device was
+  // opened, when the first one's position last moved, when the track ended.
+  auto seconds = [&](Clock::time_point at) {
+    return std::chrono::duration<double>(at - started).count();
+  };
+  std::cout << "[ measured ] devices opened at";
+  for (Clock::time_point at : StandInWaveOut::Opened()) std::cout << " " << seconds(at);
+  std::cout << " s, the first one's position last moved at "
+            << seconds(StandInWaveOut::FirstDeviceLastMoved()) << " s, the track "
+            << (ended ? "ended" : "had not ended") << " at " << seconds(Clock::now()) << " s\n";
+  ASSERT_TRUE(ended) << "the track never ends";
   EXPECT_EQ(player.LastError(), ES_ERR_OUTPUT);
   EXPECT_EQ(StandInWaveOut::Opened().size(), 2u) << "one new device was tried, no more";
 
