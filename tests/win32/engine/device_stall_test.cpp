@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine_error.h"
-#include "engine_player.h"
+#include "engine/engine_error.h"
+#include "engine/engine_player.h"
+#include "engine/windows_audio_api.h"
 #include "files.h"
 #include "pcm_compare.h"
-#include "windows_audio_api.h"
 
 namespace enginetest {
 namespace {
