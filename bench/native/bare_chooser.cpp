@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bare_gtk_init.h"
+
 namespace {
 
 void PrintMemory() {
@@ -24,10 +26,7 @@ void PrintMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  gdk_set_allowed_backends("x11");
-  g_setenv("GDK_GL", "disable", TRUE);
-  gtk_init(&argc, &argv);
-  g_unsetenv("GDK_GL");
+  InitGtkAsTheProgramDoes(&argc, &argv);
   GtkWidget* dialog =
       gtk_file_chooser_dialog_new("Open", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                   GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);

@@ -5,6 +5,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "bare_gtk_init.h"
+
 namespace {
 
 constexpr int kWidth = 77, kHeight = 150;
@@ -26,10 +28,7 @@ gboolean Tick(gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  gdk_set_allowed_backends("x11");
-  g_setenv("GDK_GL", "disable", TRUE);
-  gtk_init(&argc, &argv);
-  g_unsetenv("GDK_GL");
+  InitGtkAsTheProgramDoes(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare twinkle");
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
