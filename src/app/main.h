@@ -82,6 +82,7 @@ class TForm1 : public forms::TForm {
   void ReleasePlayer();                           // FormClose's release
   void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play
   void StartPlaylistEntry();  // starts entry TrackIndex of the folder list and moves past it
+  void CountFailedEntry();    // a failed start; the playlist stops once every entry failed in a row
 };
 
 // The animation frames and the index of the frame the next tick shows (0..4).

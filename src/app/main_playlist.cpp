@@ -14,20 +14,30 @@ int32_t FailedInARow = 0;
 // Starts entry TrackIndex and moves past it.  An entry that cannot be started is reported once
 // and skipped: the next tick starts the one after it without waiting for an end that a file
 // which never opened will not reach; once every entry has failed in a row the playlist stops.
+// When the output failed instead (a failure of the track before, reported by this start, or a
+// device that cannot be opened now), the entry is not at fault: the next tick tries it again.
 void TForm1::StartPlaylistEntry() {
   try {
     StartTrack(FileListBox1->FullPath(TrackIndex));
+  } catch (const elsounds::TElSException& e) {
+    if (e.ErrorCode() != ES_ERR_OUTPUT) ++TrackIndex;
+    CountFailedEntry();
+    throw;
   } catch (...) {
     ++TrackIndex;
-    ++FailedInARow;
-    if (FailedInARow >= TrackCount) {
-      FailedInARow = 0;
-      Timer2->SetEnabled(false);
-    }
+    CountFailedEntry();
     throw;
   }
   ++TrackIndex;
   FailedInARow = 0;
+}
+
+void TForm1::CountFailedEntry() {
+  ++FailedInARow;
+  if (FailedInARow >= TrackCount) {
+    FailedInARow = 0;
+    Timer2->SetEnabled(false);
+  }
 }
 
 void TForm1::MusicBox1Click(TObject*) {

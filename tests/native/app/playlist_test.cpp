@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 struct MusicFolder {
   explicit MusicFolder(const std::string& name) {
     path = fs::temp_directory_path() /
-           ("pinewink-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("pinewink-" + name + "-" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -257,7 +258,7 @@ TEST_F(Playlist, ABrokenEntryIsReportedOnceAndSkipped) {
   EXPECT_EQ(sim.errorBoxes[0].text, L"Input stream failure.");
   engine.SetResult("ESOpen", 1, 0);
   engine.SetMode(ES_MODE_CLOSED);  // what an engine reads after a failed open
-  sim.Advance(500);                 // the next entry starts at once
+  sim.Advance(500);                // the next entry starts at once
   EXPECT_EQ(Started(), (Names{"a.mp3", "b broken.mp3", "c.mp3"}));
   EXPECT_EQ(sim.errorBoxes.size(), 1u);
   EXPECT_TRUE(Form1->Timer2->Enabled());
@@ -271,6 +272,40 @@ TEST_F(Playlist, AFolderOfOnlyBrokenFilesStopsAfterOneRound) {
   sim.Advance(5000);
   EXPECT_EQ(sim.errorBoxes.size(), 3u);
   EXPECT_EQ(Started(), (Names{"a.mp3", "b.mp3", "c.mp3"}));
+  EXPECT_FALSE(Form1->Timer2->Enabled());
+}
+
+// A track whose output failed is reported by the next start: the entry that start was for is not
+// at fault and plays at the next tick instead of being skipped unheard.
+TEST_F(Playlist, AnOutputFailureIsReportedAndTheEntryItStoppedIsStillPlayed) {
+  MusicFolder music("output");
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) music.Add(name);
+  MusicBox(music.path);
+  engine.Fail("ESInitStream", ES_ERR_OUTPUT);  // a's device failed; b's start reports it
+  EndTrack();
+  ASSERT_EQ(sim.errorBoxes.size(), 1u);
+  EXPECT_EQ(sim.errorBoxes[0].text, L"Output device failure.");
+  engine.SetResult("ESInitStream", 1, 0);
+  engine.SetMode(ES_MODE_OPEN);  // what an engine reads after a failed InitStream
+  sim.Advance(500);              // b again, at once
+  EXPECT_EQ(Started(), (Names{"a.mp3", "b.mp3", "b.mp3"}));
+  EndTrack();
+  EXPECT_EQ(Started(), (Names{"a.mp3", "b.mp3", "b.mp3", "c.mp3"}));
+  EXPECT_EQ(sim.errorBoxes.size(), 1u);
+  EXPECT_TRUE(Form1->Timer2->Enabled());
+}
+
+// An output that stays broken (the sound server gone) is reported once per entry of the folder,
+// as a folder of broken files is, and the playlist then stops rather than retry for ever.
+TEST_F(Playlist, AnOutputThatStaysBrokenStopsThePlaylistAfterOneRoundOfTries) {
+  MusicFolder music("nooutput");
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) music.Add(name);
+  engine.Fail("ESInitStream", ES_ERR_OUTPUT);
+  MusicBox(music.path);
+  engine.SetMode(ES_MODE_OPEN);
+  sim.Advance(5000);
+  EXPECT_EQ(sim.errorBoxes.size(), 3u);
+  EXPECT_EQ(Started(), (Names{"a.mp3", "a.mp3", "a.mp3"}));
   EXPECT_FALSE(Form1->Timer2->Enabled());
 }
 
