@@ -13,7 +13,6 @@
 namespace gtk_tests {
 namespace {
 
-using forms::gtk::NextTickUs;
 using forms::gtk::Timers;
 
 // Runs blocking iterations of the main loop until the condition holds; false after `limit`.
@@ -26,32 +25,30 @@ bool IterateUntil(F condition, int limit = 1000) {
   return condition();
 }
 
-TEST(TickGrid, TheNextTickIsOneIntervalOnAndAtMostATwentiethLateOnItsWayToTheGrid) {
+TEST(TickCoalescing, ATickWaitsAtMostATwentiethOfItsIntervalForAnotherTimersTick) {
   struct Case {
-    gint64 last, interval, next;
+    gint64 due, interval;
+    std::vector<gint64> others;
+    gint64 at;
   } const cases[] = {
-      {0, 500'000, 500'000},               // on the grid already
-      {1'000'000, 10'000, 1'010'000},      //
-      {499'990, 500'000, 1'000'000},       // 10 us short of a grid point: waits for it
-      {475'000, 500'000, 1'000'000},       // 25 ms short: a twentieth, still waits
-      {400'000, 500'000, 925'000},         // further off: a twentieth late, nearer the grid
-      {1'003'000, 10'000, 1'013'500},      //
-      {250'000, 5'000'000, 5'500'000},     // long intervals: the grid steps by whole seconds
-      {5'500'000, 5'000'000, 10'750'000},  //
-      {7, 1, 8},                           // the shortest interval is never late
+      {1'000'000, 500'000, {}, 1'000'000},                      // alone: when due
+      {1'000'000, 500'000, {1'003'000}, 1'003'000},             // another 3 ms later: joins it
+      {1'000'000, 500'000, {1'025'000}, 1'025'000},             // a twentieth later: still
+      {1'000'000, 500'000, {1'025'001}, 1'000'000},             // any later: does not wait
+      {1'000'000, 500'000, {999'000}, 1'000'000},               // an earlier one: not moved
+      {1'000'000, 500'000, {1'010'000, 1'020'000}, 1'020'000},  // the latest it may reach
+      {1'000'000, 10'000, {1'003'000}, 1'000'000},              // short intervals wait less
   };
   for (const Case& c : cases)
-    EXPECT_EQ(NextTickUs(c.last, c.interval), c.next) << c.last << " + " << c.interval;
+    EXPECT_EQ(forms::gtk::CoalescedTickUs(c.due, c.interval, c.others), c.at)
+        << c.due << " every " << c.interval;
 }
 
-// Wherever it starts, a timer's ticks reach the grid within twenty intervals and stay on it.
-TEST(TickGrid, TicksReachTheGridWithinTwentyIntervals) {
-  for (gint64 start : {gint64{1}, gint64{123'456}, gint64{499'999}, gint64{777'777'777}}) {
-    gint64 due = start + 500'000;
-    for (int i = 0; i < 20; ++i) due = NextTickUs(due, 500'000);
-    EXPECT_EQ(due % 500'000, 0) << "started at " << start;
-    EXPECT_EQ(NextTickUs(due, 500'000), due + 500'000);
-  }
+TEST(TickCoalescing, AWaitNeverMovesTheTimersRhythm) {
+  using forms::gtk::NextDueUs;
+  EXPECT_EQ(NextDueUs(1'000'000, 500'000, 1'000'000), 1'500'000);  // on time
+  EXPECT_EQ(NextDueUs(1'000'000, 500'000, 1'025'000), 1'500'000);  // came 25 ms late
+  EXPECT_EQ(NextDueUs(1'000'000, 500'000, 1'700'000), 2'200'000);  // the loop was too busy
 }
 
 // The k-th tick comes no sooner than k intervals after the start, and a late tick does not
@@ -96,26 +93,27 @@ TEST(BackendTimers, TheFirstTickIsDueOneIntervalAfterTheStart) {
   g_main_context_release(context);
 }
 
-// Timers of one interval started apart, and one of twice the interval, come to tick in one
-// wake-up of the loop, as soon as the drift has taken them to the grid.
-TEST(BackendTimers, TimersSharingAGridComeToTickInOneWakeUp) {
+// Timers switched on a moment apart tick in one wake-up of the loop: the twinkle's tick waits
+// the few milliseconds for the other's.
+TEST(BackendTimers, TimersSwitchedOnAMomentApartTickInOneWakeUp) {
   Timers timers;
   int iteration = 0;
   std::vector<int> first, second, slower;
-  timers.Start(100, [&] { first.push_back(iteration); });
-  g_usleep(37000);  // a handler's worth of work and more between starting them
-  timers.Start(100, [&] { second.push_back(iteration); });
-  timers.Start(200, [&] { slower.push_back(iteration); });
+  const gint64 start = g_get_monotonic_time();
+  timers.Start(600, [&] { first.push_back(iteration); });
+  g_usleep(8000);  // a handler's worth of work between switching them on
+  timers.Start(600, [&] { second.push_back(iteration); });
+  timers.Start(1200, [&] { slower.push_back(iteration); });
+  if (g_get_monotonic_time() - start > 25'000)
+    GTEST_SKIP() << "the machine was too busy to switch the timers on within 25 ms";
   ASSERT_TRUE(IterateUntil(
       [&] {
         ++iteration;
-        return first.size() >= 50 && second.size() >= 50 && slower.size() >= 25;
+        return first.size() >= 4 && second.size() >= 4 && slower.size() >= 2;
       },
       100000));
-  // After twenty ticks of each: the last of the two faster ones ticked together, and the
-  // slower one's ticks fall on ticks of the faster ones.
-  EXPECT_EQ(first.back(), second.back()) << "the two 100 ms timers";
-  for (size_t i = 20; i < slower.size(); ++i)
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(first[i], second[i]) << "tick " << i;
+  for (size_t i = 0; i < 2; ++i)
     EXPECT_NE(std::find(first.begin(), first.end(), slower[i]), first.end()) << "tick " << i;
 }
 
