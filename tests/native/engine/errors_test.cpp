@@ -1,7 +1,10 @@
 // Failures reach the caller as a failed result and the documented code in ESLastError, and leave
 // the handle in a mode from which it still works.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -64,16 +67,69 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
+// What a child that tried to open a file tells the test.
+struct OpenAttempt {
+  bool capabilitiesDropped;
+  bool opened;
+  int32_t error;
+};
+
+// Gives up every capability of this process (effective, permitted, inheritable), so that root
+// is held to a file's permissions like anyone else.
+bool DropAllCapabilities() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  return syscall(SYS_capset, &header, none) == 0;
+}
+
+bool ReadWhole(int fd, void* into, size_t size) {
+  auto* at = static_cast<char*>(into);
+  while (size > 0) {
+    const ssize_t n = read(fd, at, size);
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// root reads whatever the permissions say; without its capabilities it is refused like anyone.
+// The open runs in a child that gives them up: dropped, they cannot be taken back, and the other
+// cases of this process keep theirs.
 TEST(EngineErrors, UnreadableFileIsAnInputFailure) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   ToneRecipe tone;
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   chmod(dir.File("t.mp3").c_str(), 0);
-  EngineHandle h;
-  Engine().ESSetInputName(h, dir.File("t.mp3").c_str());
-  EXPECT_FALSE(Engine().ESOpen(h));
-  EXPECT_EQ(Engine().ESLastError(h), ES_ERR_INPUT);
+  Engine();  // loaded before the child starts, so that a missing module fails here, in the open
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    OpenAttempt attempt{};
+    attempt.capabilitiesDropped = geteuid() != 0 || DropAllCapabilities();
+    if (attempt.capabilitiesDropped) {
+      EngineHandle h;
+      Engine().ESSetInputName(h, dir.File("t.mp3").c_str());
+      attempt.opened = Engine().ESOpen(h);
+      attempt.error = Engine().ESLastError(h);
+    }
+    const bool written = write(report[1], &attempt, sizeof attempt) == sizeof attempt;
+    _exit(written ? 0 : 1);
+  }
+  close(report[1]);
+  OpenAttempt attempt{};
+  const bool read = ReadWhole(report[0], &attempt, sizeof attempt);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(read && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the child reported nothing";
+  ASSERT_TRUE(attempt.capabilitiesDropped) << "root's capabilities could not be dropped";
+  EXPECT_FALSE(attempt.opened);
+  EXPECT_EQ(attempt.error, ES_ERR_INPUT);
 }
 
 class WithTone : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace esplay {
@@ -81,11 +82,54 @@ TEST(EsplaySeekTarget, StepsAndStopsAtTheEnds) {
         << "from " << c.position << " in " << c.length;
 }
 
-TEST(EsplayKeysHelp, ListsEveryKey) {
-  for (const char* key : {"space", "Left", "Right", "Shift+Left", "Shift+Right", ",", ".", "Up",
-                          "+", "Down", "-", "n", "b", "r", "i", "q"})
-    EXPECT_NE(std::string(kKeysHelp).find(key), std::string::npos) << key;
+// Each key's line of the help as printed, and what typing the keys it names does: the help
+// tells the truth about every key, and a line that goes missing is missed.  A new key is one
+// more row.
+struct HelpLine {
+  const char* name;
+  const char* line;
+  std::string typed;  // the keys the line names, in its order
+  std::vector<KeyAction> actions;
+};
+
+const HelpLine kHelpLines[] = {
+    {"space", "  space            pause / resume", " ", {A::kTogglePause}},
+    {"left_right",
+     "  Left, Right      seek 5 s back / forward",
+     "\x1b[D\x1b[C",
+     {A::kSeekBack, A::kSeekForward}},
+    {"shift_left_comma",
+     "  Shift+Left, ,    seek 30 s back",
+     "\x1b[1;2D,",
+     {A::kSeekBackFar, A::kSeekBackFar}},
+    {"shift_right_full_stop",
+     "  Shift+Right, .   seek 30 s forward",
+     "\x1b[1;2C.",
+     {A::kSeekForwardFar, A::kSeekForwardFar}},
+    {"up_plus", "  Up, +            volume up", "\x1b[A+", {A::kVolumeUp, A::kVolumeUp}},
+    {"down_minus", "  Down, -          volume down", "\x1b[B-", {A::kVolumeDown, A::kVolumeDown}},
+    {"n_b", "  n, b             next / previous file", "nb", {A::kNextFile, A::kPreviousFile}},
+    {"r", "  r                restart the file", "r", {A::kRestart}},
+    {"i", "  i                show the stream information", "i", {A::kShowInfo}},
+    {"q", "  q                quit", "q", {A::kQuit}},
+};
+
+void PrintTo(const HelpLine& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class EsplayKeysHelp : public ::testing::TestWithParam<HelpLine> {};
+
+TEST_P(EsplayKeysHelp, GivesTheKeysTheirLineAndTheKeysDoWhatItSays) {
+  const std::string help = kKeysHelp;
+  EXPECT_NE(help.find(std::string("\n") + GetParam().line + "\n"), std::string::npos)
+      << "a line of its own in:\n"
+      << help;
+  EXPECT_EQ(ActionsForKeys(GetParam().typed), GetParam().actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EsplayKeysHelp, ::testing::ValuesIn(kHelpLines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace esplay
