@@ -133,6 +133,11 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
     case KeyAction::kShowInfo:
       keyboard.Line(esplay::StreamInfoLine(info));
       break;
+    case KeyAction::kShowKeys: {
+      const std::string keys = esplay::kKeysHelp;
+      keyboard.Line(keys.substr(0, keys.size() - 1));  // Line ends it
+      break;
+    }
     case KeyAction::kNextFile:
       return TrackEnd::kNextFile;
     case KeyAction::kPreviousFile:

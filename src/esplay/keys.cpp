@@ -28,6 +28,8 @@ std::optional<KeyAction> ActionForByte(char byte) {
       return KeyAction::kRestart;
     case 'i':
       return KeyAction::kShowInfo;
+    case 'h':
+      return KeyAction::kShowKeys;
     case 'q':
       return KeyAction::kQuit;
     default:
@@ -68,6 +70,7 @@ const char* const kKeysHelp =
     "  n, b             next / previous file\n"
     "  r                restart the file\n"
     "  i                show the stream information\n"
+    "  h                show these keys\n"
     "  q                quit\n";
 
 std::vector<KeyAction> ActionsForKeys(const std::string& bytes) {

@@ -21,6 +21,7 @@ enum class KeyAction {
   kPreviousFile,    // b
   kRestart,         // r
   kShowInfo,        // i
+  kShowKeys,        // h: the list below, for whoever forgot a key while playing
   kQuit,            // q
 };
 
@@ -36,7 +37,7 @@ std::vector<KeyAction> ActionsForKeys(const std::string& bytes);
 // when the length is known (negative when it is not).
 int32_t SeekTarget(KeyAction action, int32_t positionMs, int32_t lengthMs);
 
-// The keys as the usage lists them.
+// The keys as the usage lists them, and as h shows them while esplay plays.
 extern const char* const kKeysHelp;
 
 }  // namespace esplay

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ const KeysCase kKeys[] = {
     {"b", "b", {A::kPreviousFile}},
     {"r", "r", {A::kRestart}},
     {"i", "i", {A::kShowInfo}},
+    {"h", "h", {A::kShowKeys}},
     {"q", "q", {A::kQuit}},
     // Several keys read at once, in the order typed.
     {"typed_ahead",
@@ -111,6 +113,7 @@ const HelpLine kHelpLines[] = {
     {"n_b", "  n, b             next / previous file", "nb", {A::kNextFile, A::kPreviousFile}},
     {"r", "  r                restart the file", "r", {A::kRestart}},
     {"i", "  i                show the stream information", "i", {A::kShowInfo}},
+    {"h", "  h                show these keys", "h", {A::kShowKeys}},
     {"q", "  q                quit", "q", {A::kQuit}},
 };
 
@@ -130,6 +133,36 @@ TEST_P(EsplayKeysHelp, GivesTheKeysTheirLineAndTheKeysDoWhatItSays) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EsplayKeysHelp, ::testing::ValuesIn(kHelpLines),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The names in the key column of the list ("Shift+Left, ," names two keys), each line being the
+// keys, two spaces or more, and what they do.
+std::set<std::string> ListedKeys() {
+  std::set<std::string> keys;
+  const std::string help = kKeysHelp;
+  for (size_t start = 0; start < help.size();) {
+    const size_t end = help.find('\n', start);
+    const std::string line = help.substr(start, end - start);
+    start = end == std::string::npos ? help.size() : end + 1;
+    if (line.rfind("  ", 0) != 0) continue;  // the heading
+    const std::string column = line.substr(2, line.find("  ", 2) - 2);
+    for (size_t at = 0; at <= column.size();) {
+      const size_t comma = column.find(", ", at);
+      keys.insert(column.substr(at, comma - at));
+      at = comma == std::string::npos ? column.size() + 1 : comma + 2;
+    }
+  }
+  return keys;
+}
+
+// A key that acts but is missing from the list would be one a user never learns of.
+TEST(EsplayKeysList, ListsEveryPrintableKeyThatActs) {
+  const std::set<std::string> listed = ListedKeys();
+  for (char byte = ' '; byte <= '~'; ++byte) {
+    if (ActionsForKeys(std::string(1, byte)).empty()) continue;
+    const std::string name = byte == ' ' ? "space" : std::string(1, byte);
+    EXPECT_TRUE(listed.count(name)) << "'" << name << "' acts but is not listed in:\n" << kKeysHelp;
+  }
+}
 
 }  // namespace
 }  // namespace esplay
