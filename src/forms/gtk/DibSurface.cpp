@@ -72,14 +72,20 @@ cairo_surface_t* SurfaceForDib(std::span<const uint8_t> dib) {
 cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target) {
   static const cairo_user_data_key_t kServerCopy{};
   if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) return image;
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
   auto* copy = static_cast<cairo_surface_t*>(cairo_surface_get_user_data(image, &kServerCopy));
   // One display and one screen's visual for the whole program: a copy made for one window
-  // serves every window.
+  // serves every window of the same scale.
   if (copy && cairo_xlib_surface_get_display(copy) == cairo_xlib_surface_get_display(target) &&
-      cairo_xlib_surface_get_screen(copy) == cairo_xlib_surface_get_screen(target))
-    return copy;
+      cairo_xlib_surface_get_screen(copy) == cairo_xlib_surface_get_screen(target)) {
+    double copyX = 1, copyY = 1;
+    cairo_surface_get_device_scale(copy, &copyX, &copyY);
+    if (copyX == scaleX && copyY == scaleY) return copy;
+  }
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
+  // A similar surface has the target's device scale and as many device pixels as that needs.
   copy = cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR, width, height);
   if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(copy);
@@ -87,11 +93,14 @@ cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target) {
   }
   cairo_t* cr = cairo_create(copy);
   cairo_set_source_surface(cr, image, 0, 0);
+  // Each pixel of the picture becomes a block of its own colour, not a blend with its neighbours.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(copy);  // complete in the server before anyone copies from it directly
-  // Freed with the picture when the cache lets it go.
+  // Freed with the picture when the cache lets it go, or when a copy of another scale replaces
+  // it.
   if (cairo_surface_set_user_data(image, &kServerCopy, copy, [](void* s) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(s));
       }) != CAIRO_STATUS_SUCCESS) {

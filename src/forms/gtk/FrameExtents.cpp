@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+
 namespace forms::gtk {
 
 namespace {
@@ -12,7 +14,13 @@ namespace {
 constexpr int kAnswerWaitMs = 500;
 constexpr int kPollMs = 2;
 
-std::optional<FrameInsets> ReadFrameExtents(Display* x, Window window, Atom property) {
+// The window manager counts device pixels, the program logical ones: a frame part of a logical
+// pixel wide counts as a whole one, so that nothing of the frame is ever left off the screen.
+int ToLogical(long device, int scale) {
+  return static_cast<int>((device + scale - 1) / scale);
+}
+
+std::optional<FrameInsets> ReadFrameExtents(Display* x, Window window, Atom property, int scale) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -22,8 +30,8 @@ std::optional<FrameInsets> ReadFrameExtents(Display* x, Window window, Atom prop
                          &after, &data) == Success &&
       data && format == 32 && count == 4) {
     const auto* values = reinterpret_cast<const long*>(data);
-    insets = FrameInsets{static_cast<int>(values[0]), static_cast<int>(values[2]),
-                         static_cast<int>(values[1]), static_cast<int>(values[3])};
+    insets = FrameInsets{ToLogical(values[0], scale), ToLogical(values[2], scale),
+                         ToLogical(values[1], scale), ToLogical(values[3], scale)};
   }
   if (data) XFree(data);
   return insets;
@@ -41,7 +49,8 @@ std::optional<FrameInsets> RequestFrameExtents(GtkWidget* widget) {
   Display* x = GDK_WINDOW_XDISPLAY(gdk);
   const Window window = GDK_WINDOW_XID(gdk);
   const Atom property = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
-  if (auto known = ReadFrameExtents(x, window, property)) return known;
+  const int scale = std::max(gdk_window_get_scale_factor(gdk), 1);
+  if (auto known = ReadFrameExtents(x, window, property, scale)) return known;
 
   XEvent request{};
   request.xclient.type = ClientMessage;
@@ -52,7 +61,7 @@ std::optional<FrameInsets> RequestFrameExtents(GtkWidget* widget) {
              &request);
   for (int waited = 0; waited < kAnswerWaitMs; waited += kPollMs) {
     XSync(x, False);
-    if (auto answered = ReadFrameExtents(x, window, property)) return answered;
+    if (auto answered = ReadFrameExtents(x, window, property, scale)) return answered;
     g_usleep(kPollMs * 1000);
   }
   return std::nullopt;

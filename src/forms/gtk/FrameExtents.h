@@ -13,8 +13,8 @@ struct FrameInsets {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Nothing when no window manager answers the question (none runs, or it does not know it).
-// The window must be realized.
+// In the program's logical pixels.  Nothing when no window manager answers the question (none runs,
+// or it does not know it). The window must be realized.
 std::optional<FrameInsets> RequestFrameExtents(GtkWidget* window);
 
 }  // namespace forms::gtk

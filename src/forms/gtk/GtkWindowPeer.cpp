@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
+#include "forms/gtk/DeviceScale.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/ShapeRegion.h"
@@ -93,6 +95,9 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
       gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
       break;
   }
+  // The ornament belongs to the desktop, not to one workspace: like a dock or a sticky note it
+  // is on every workspace (and above there too).  The other windows stay where they were opened.
+  if (params.kind == WindowKind::Popup) gtk_window_stick(window);
   if (params.kind != WindowKind::Application) {
     // The program's windows are owned by its application window, which carries the program's
     // only taskbar entry: they show none of their own, and no pager entry either.
@@ -118,6 +123,7 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   Connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   Connect(window_, "realize", G_CALLBACK(OnRealize), this);
+  Connect(window_, "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
 
   position_ = Point{params.bounds.left, params.bounds.top};
   client_ = Point{params.bounds.Width(), params.bounds.Height()};
@@ -227,19 +233,28 @@ bool GtkWindowPeer::IsActive() const {
 }
 
 void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
-  const std::optional<std::vector<XRectangle>> rects = XRectanglesFromBlob(blob);
+  std::optional<std::vector<XRectangle>> rects = XRectanglesFromBlob(blob);
+  if (!rects) return;
+  outline_ = std::move(*rects);
+  ApplyShape();
+  gtk_widget_queue_draw(window_);
+}
+
+void GtkWindowPeer::ApplyShape() {
   GdkWindow* gdk = gtk_widget_get_window(window_);
-  if (!rects || !gdk) return;
+  if (outline_.empty() || !gdk) return;
   // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
   // the window beneath.  It is given to the X server alone, which clips for free: a shape
   // that GDK knows of is also a clip of a few hundred rectangles that every repaint computes.
+  // The server counts device pixels: at a scale of N each pixel of the outline is N by N, as
+  // each pixel of the picture is drawn.
+  std::vector<XRectangle> device = ScaledRectangles(outline_, gdk_window_get_scale_factor(gdk));
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
   const ::Window xid = gdk_x11_window_get_xid(gdk);
-  auto* data = const_cast<XRectangle*>(rects->data());
-  const int count = static_cast<int>(rects->size());
-  XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, data, count, ShapeSet, Unsorted);
-  XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, data, count, ShapeSet, Unsorted);
-  gtk_widget_queue_draw(window_);
+  const int count = static_cast<int>(device.size());
+  XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, device.data(), count, ShapeSet,
+                          Unsorted);
+  XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, device.data(), count, ShapeSet, Unsorted);
 }
 
 void GtkWindowPeer::SetTopMost(bool topMost) {
@@ -300,12 +315,21 @@ void GtkWindowPeer::PaintDirectNow() {
   CancelDirectPaint();
   GdkWindow* gdk = gtk_widget_get_window(window_);
   if (!gdk || !gtk_widget_get_mapped(window_)) return;  // mapping it again exposes it anyway
-  const int width = std::max(client_.x, 1), height = std::max(client_.y, 1);
+  // The X window is N device pixels to each of the handler's: the surface says so to cairo,
+  // and the canvas to whatever it copies onto the window directly.
+  const int scale = gdk_window_get_scale_factor(gdk);
+  const int width = std::max(client_.x, 1) * scale, height = std::max(client_.y, 1) * scale;
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+  if (windowSurface_ && surfaceScale_ != scale) {
+    cairo_surface_destroy(windowSurface_);
+    windowSurface_ = nullptr;
+  }
   if (!windowSurface_) {
     windowSurface_ =
         cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
                                   GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)), width, height);
+    cairo_surface_set_device_scale(windowSurface_, scale, scale);
+    surfaceScale_ = scale;
   } else {
     cairo_xlib_surface_set_size(windowSurface_, width, height);
   }
@@ -505,6 +529,14 @@ void GtkWindowPeer::OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
 
 void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
   static_cast<GtkWindowPeer*>(data)->SetCursorArrow();
+}
+
+// The desktop's scale changed while the program runs (its XSETTINGS): GDK has resized the X
+// window, the outline and the direct repaint's surface follow.
+void GtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<GtkWindowPeer*>(data);
+  self->ApplyShape();
+  self->Invalidate();
 }
 
 }  // namespace forms::gtk

@@ -2,9 +2,11 @@
 // GDK's events into the listener's.
 #pragma once
 
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <vector>
 
 #include "forms/Backend.h"
 #include "forms/gtk/FrameExtents.h"
@@ -61,6 +63,7 @@ class GtkWindowPeer : public WindowPeer {
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
   static void OnRealize(GtkWidget*, gpointer self);
+  static void OnScaleChanged(GObject*, GParamSpec*, gpointer self);
   static gboolean OnDirectPaint(gpointer self);
 
   // The paint handler on a cairo context, the window's background first where it has one.
@@ -75,6 +78,8 @@ class GtkWindowPeer : public WindowPeer {
   // Whether a press is the second of a double-click (only windows that ask for them hear one).
   bool IsDoubleClick(const GdkEventButton& event);
   void ApplyPositionAndSize();
+  // Gives the X server the outline at the window's scale, for the eye and for the mouse.
+  void ApplyShape();
   Insets FrameSize() const;
 
   WindowParams params_;
@@ -88,6 +93,8 @@ class GtkWindowPeer : public WindowPeer {
   Drag* drag_ = nullptr;                      // the drag loop running on this window, if any
   guint directPaint_ = 0;                     // the idle source of a pending direct repaint
   cairo_surface_t* windowSurface_ = nullptr;  // the X window itself, for direct repaints
+  int surfaceScale_ = 1;                      // the device scale windowSurface_ was made for
+  std::vector<XRectangle> outline_;           // the shape in logical pixels; empty: none
   struct LastPress {
     guint button = 0;
     guint32 time = 0;

@@ -3,13 +3,17 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include "forms/gtk/DeviceScale.h"
+
 namespace forms::gtk {
 
-void DrawFocusRectOnRoot(const Rect& r) {
-  if (r.Width() <= 1 || r.Height() <= 1) return;
+void DrawFocusRectOnRoot(const Rect& logical) {
+  if (logical.Width() <= 1 || logical.Height() <= 1) return;
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return;
   Display* x = gdk_x11_display_get_xdisplay(display);
+  // The root window knows only device pixels: the outline of a window N times its logical size.
+  const Rect r = ToDevicePixels(logical, ScreenScaleFactor());
   const Window root = DefaultRootWindow(x);
   XGCValues values{};
   values.function = GXxor;

@@ -6,6 +6,7 @@
 
 namespace forms::gtk {
 
+// `r` in the program's logical screen coordinates, as GDK gives the pointer.
 void DrawFocusRectOnRoot(const Rect& r);
 
 }  // namespace forms::gtk

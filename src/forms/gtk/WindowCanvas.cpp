@@ -59,10 +59,17 @@ void WindowCanvas::DrawDib(std::span<const uint8_t> dib, const Rect& dest) {
     return;
   }
   if (cr_) cairo_surface_flush(window_);  // what cairo drew before reaches the server first
+  // CopyArea knows only device pixels: the copy is already N times the picture's size, and it
+  // lands N times as far from the window's corner.
+  double scale = 1, unusedY = 1;
+  cairo_surface_get_device_scale(window_, &scale, &unusedY);
+  const int n = static_cast<int>(scale);
   Display* display = cairo_xlib_surface_get_display(window_);
   const Drawable target = cairo_xlib_surface_get_drawable(window_);
   XCopyArea(display, cairo_xlib_surface_get_drawable(copy), target, CopyGc(display, target), 0, 0,
-            static_cast<unsigned>(width), static_cast<unsigned>(height), dest.left, dest.top);
+            static_cast<unsigned>(cairo_xlib_surface_get_width(copy)),
+            static_cast<unsigned>(cairo_xlib_surface_get_height(copy)), dest.left * n,
+            dest.top * n);
   cairo_surface_mark_dirty(window_);
 }
 

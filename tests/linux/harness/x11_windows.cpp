@@ -157,6 +157,20 @@ std::optional<int> X11Windows::Pid(unsigned long window) {
   return static_cast<int>(pid[0]);
 }
 
+std::optional<unsigned long> X11Windows::Desktop(unsigned long window) {
+  const std::vector<unsigned long> desktop =
+      LongProperty(display_, window, "_NET_WM_DESKTOP", XA_CARDINAL);
+  if (desktop.empty()) return std::nullopt;
+  return desktop[0] & 0xFFFFFFFFul;  // a 32-bit item, whatever the width of a long
+}
+
+std::optional<unsigned long> X11Windows::CurrentDesktop() {
+  const std::vector<unsigned long> desktop =
+      LongProperty(display_, DefaultRootWindow(display_), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  if (desktop.empty()) return std::nullopt;
+  return desktop[0];
+}
+
 std::optional<XRect> X11Windows::WorkArea() {
   const std::vector<unsigned long> area =
       LongProperty(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL);
@@ -256,6 +270,36 @@ BottomPanel::BottomPanel(int height) : display_(XOpenDisplay(nullptr)) {
 }
 
 BottomPanel::~BottomPanel() {
+  XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
+SolidWindow::SolidWindow(Kind kind, const XRect& at, unsigned long rgb)
+    : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the display");
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = rgb;  // the test display's visual is 24-bit true colour
+  attributes.override_redirect = kind == Kind::Backdrop ? True : False;
+  window_ = XCreateWindow(display_, DefaultRootWindow(display_), at.left, at.top,
+                          static_cast<unsigned>(at.right - at.left),
+                          static_cast<unsigned>(at.bottom - at.top), 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect,
+                          &attributes);
+  if (kind == Kind::Ordinary) {
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;  // the window manager places it where it asks to be
+    hints.x = at.left;
+    hints.y = at.top;
+    hints.width = at.right - at.left;
+    hints.height = at.bottom - at.top;
+    XSetWMNormalHints(display_, window_, &hints);
+  }
+  XMapWindow(display_, window_);
+  if (kind == Kind::Backdrop) XLowerWindow(display_, window_);
+  XSync(display_, False);
+}
+
+SolidWindow::~SolidWindow() {
   XDestroyWindow(display_, window_);
   XCloseDisplay(display_);
 }

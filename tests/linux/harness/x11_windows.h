@@ -42,6 +42,9 @@ class X11Windows {
   // The atom names in _NET_WM_STATE, e.g. "_NET_WM_STATE_ABOVE".
   std::set<std::string> WmState(unsigned long window);
   std::optional<int> Pid(unsigned long window);
+  // The workspace the window is on (_NET_WM_DESKTOP; kAllDesktops: every one), and the one shown.
+  std::optional<unsigned long> Desktop(unsigned long window);
+  std::optional<unsigned long> CurrentDesktop();
   // The work area the window manager announces (_NET_WORKAREA of the first desktop).
   std::optional<XRect> WorkArea();
   // The top-level window (a child of the root, such as a window manager's frame) that the mouse
@@ -72,6 +75,25 @@ class BottomPanel {
   ~BottomPanel();
   BottomPanel(const BottomPanel&) = delete;
   BottomPanel& operator=(const BottomPanel&) = delete;
+
+ private:
+  ::_XDisplay* display_;
+  unsigned long window_ = 0;
+};
+
+inline constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
+
+// A window of one colour, gone with the object.  A backdrop lies below every other window
+// (override-redirect, lowered), a known colour where the desktop shows through; an ordinary one
+// is managed, asks for its place, and is on the workspace shown when it is made.
+class SolidWindow {
+ public:
+  enum class Kind { Backdrop, Ordinary };
+  SolidWindow(Kind kind, const XRect& at, unsigned long rgb);
+  ~SolidWindow();
+  SolidWindow(const SolidWindow&) = delete;
+  SolidWindow& operator=(const SolidWindow&) = delete;
+  unsigned long Id() const { return window_; }
 
  private:
   ::_XDisplay* display_;
