@@ -25,23 +25,52 @@ void OnResponse(GtkDialog*, int response, gpointer data) {
   run->answered = true;
 }
 
-// Shows the dialog modal and waits for its answer in a nested loop (the timers of the program
-// are sources of the same loop).  GTK_RESPONSE_NONE when the program ends meanwhile.  The
-// caller reads the answer and destroys the dialog.
-int RunModal(GtkWidget* dialog) {
-  DialogRun run;
-  g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  // Above the top-most ornament, so that the question is never hidden behind it.
-  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  gtk_widget_show(dialog);
-  gtk_window_present(GTK_WINDOW(dialog));
-  RunNestedLoopUntil([&] { return run.answered; });
-  g_signal_handlers_disconnect_by_data(dialog, &run);
-  gtk_widget_hide(dialog);
-  return run.response;
+// Escape and the title bar's close button both end in a delete event.  The dialog has already
+// answered it with GTK_RESPONSE_DELETE_EVENT (its own handler runs first); left unhandled, GTK
+// would then destroy the dialog while the modal loop still holds it.  The loop's owner
+// destroys it once it has read the answer.
+gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
+  return TRUE;
 }
+
+// A dialog of the modal loop: one reference of its own for as long as the loop's caller reads
+// from it, so that whatever destroys the window meanwhile leaves a valid object behind; destroyed
+// and let go together.
+class ModalDialog {
+ public:
+  explicit ModalDialog(GtkWidget* dialog) : dialog_(GTK_WIDGET(g_object_ref_sink(dialog))) {
+    g_signal_connect(dialog_, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
+  }
+  ~ModalDialog() {
+    gtk_widget_destroy(dialog_);
+    g_object_unref(dialog_);
+  }
+  ModalDialog(const ModalDialog&) = delete;
+  ModalDialog& operator=(const ModalDialog&) = delete;
+
+  GtkWidget* Widget() const { return dialog_; }
+
+  // Shows the dialog modal and waits for its answer in a nested loop (the timers of the program
+  // are sources of the same loop).  GTK_RESPONSE_DELETE_EVENT when it was closed unanswered,
+  // GTK_RESPONSE_NONE when the program ends meanwhile: for the caller, a cancel either way.
+  int Run() {
+    DialogRun run;
+    const gulong handler = g_signal_connect(dialog_, "response", G_CALLBACK(OnResponse), &run);
+    gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog_), GTK_WIN_POS_CENTER);
+    // Above the top-most ornament, so that the question is never hidden behind it.
+    gtk_window_set_keep_above(GTK_WINDOW(dialog_), TRUE);
+    gtk_widget_show(dialog_);
+    gtk_window_present(GTK_WINDOW(dialog_));
+    RunNestedLoopUntil([&] { return run.answered; });
+    g_signal_handler_disconnect(dialog_, handler);
+    gtk_widget_hide(dialog_);
+    return run.response;
+  }
+
+ private:
+  GtkWidget* const dialog_;
+};
 
 // The chooser sizes itself as it is shown, from its contents, and can then exceed a small screen
 // (1065 x 768 on 1024 x 768, at the screen's corner).  Once shown, one that does not fit the work
@@ -141,8 +170,9 @@ std::string FolderChooserStart(const std::wstring& initialSelection) {
 }
 
 void RunErrorBox(GtkWindow* parent, const std::wstring& caption, const std::wstring& text) {
-  GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                          GTK_BUTTONS_OK, "%s", ToUtf8(text).c_str());
+  ModalDialog dialog(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                            GTK_BUTTONS_OK, "%s", ToUtf8(text).c_str()));
+  GtkWidget* box = dialog.Widget();
   gtk_window_set_title(GTK_WINDOW(box), ToUtf8(caption).c_str());
   // GTK 3's message boxes no longer show their kind's icon by default; the error box does.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -150,17 +180,16 @@ void RunErrorBox(GtkWindow* parent, const std::wstring& caption, const std::wstr
   gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), icon);
   G_GNUC_END_IGNORE_DEPRECATIONS
   gtk_widget_show(icon);
-  RunModal(box);
-  gtk_widget_destroy(box);
+  dialog.Run();
 }
 
 std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDialogParams& params) {
   const std::string title = params.title.empty() ? "Open" : ToUtf8(params.title);
-  GtkWidget* dialog =
+  ModalDialog dialog(
       gtk_file_chooser_dialog_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-  FitChooserToScreen(dialog);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr));
+  FitChooserToScreen(dialog.Widget());
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.Widget());
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, params.filter, params.filterIndex > 0 ? params.filterIndex : 1);
   // A relative folder ("." in the layout) is taken from the current folder, which the folder
@@ -171,24 +200,22 @@ std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDial
   if (!params.initialDir.empty() && !ec && IsFolder(folder.string()))
     gtk_file_chooser_set_current_folder(chooser, folder.lexically_normal().c_str());
   std::optional<std::wstring> chosen;
-  if (RunModal(dialog) == GTK_RESPONSE_ACCEPT)
+  if (dialog.Run() == GTK_RESPONSE_ACCEPT)
     chosen = WideFromFilename(gtk_file_chooser_get_filename(chooser));
-  gtk_widget_destroy(dialog);
   return chosen;
 }
 
 std::optional<std::wstring> RunFolderChooser(GtkWindow* parent, const FolderDialogParams& params) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+  ModalDialog dialog(gtk_file_chooser_dialog_new(
       ToUtf8(params.title).c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
-  FitChooserToScreen(dialog);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr));
+  FitChooserToScreen(dialog.Widget());
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.Widget());
   gtk_file_chooser_set_local_only(chooser, params.fileSystemOnly ? TRUE : FALSE);
   gtk_file_chooser_set_current_folder(chooser, FolderChooserStart(params.initialSelection).c_str());
   std::optional<std::wstring> chosen;
-  if (RunModal(dialog) == GTK_RESPONSE_ACCEPT)
+  if (dialog.Run() == GTK_RESPONSE_ACCEPT)
     chosen = WideFromFilename(gtk_file_chooser_get_filename(chooser));
-  gtk_widget_destroy(dialog);
   return chosen;
 }
 

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/gtk/GtkBackend.h"
 #include "forms/gtk/MainLoop.h"
@@ -25,6 +27,19 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 GtkWidget* MappedToplevelOfType(GType type);
 // The popup menu now on the screen, or null.
 GtkMenu* OpenMenu();
+
+// GTK's and GLib's warnings and criticals (domains Gtk, Gdk, GLib, GLib-GObject) logged in this
+// process since the last call, each as "<domain>-<LEVEL>: <message>", and forgotten.  A
+// critical aborts the test under G_DEBUG=fatal-criticals; a warning (an instance with an
+// invalid class pointer, a use after free) does not, so each test's end looks for them.
+std::vector<std::string> TakeToolkitWarnings();
+// Lets logging go through TakeToolkitWarnings' record from now on (once per process).
+void RecordToolkitWarnings();
+
+// Runs `body` as the handler of a right-button press on a window of the test, the way the
+// program opens its menu from the click on the tree: GTK then takes the press as the event that
+// opened what `body` opens (a menu popped up with no such event warns "no trigger event").
+void AsAnswerToAClick(const std::function<void()>& body);
 
 // Ends the loop of whatever modal part is up once the time has passed (by the program's quit
 // request), so that a part that never comes up or never hears its answer fails the test
@@ -46,6 +61,12 @@ class GtkBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LINUX_E2E_REQUIRE_DISPLAY();
+    RecordToolkitWarnings();
+    TakeToolkitWarnings();  // what came before this test is not its fault
+    // The choosers keep their settings through GSettings; the test display has no session bus
+    // for the desktop's settings store (dconf warns that it cannot start one), so they are kept
+    // in memory for the run.  Read when GTK first opens the settings.
+    g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
     backend_ = std::make_unique<forms::gtk::GtkBackend>();
     giveUp_ = std::make_unique<GiveUpAfter>(std::chrono::seconds(60));
   }
@@ -55,6 +76,9 @@ class GtkBackendTest : public ::testing::Test {
     // A test that gave up on a modal part ended its loop by the program's quit request; the
     // next test starts without it (the main loop returns at once and clears it).
     if (forms::gtk::QuitRequested()) forms::gtk::RunMainLoop();
+    const std::vector<std::string> warnings = TakeToolkitWarnings();
+    EXPECT_TRUE(warnings.empty()) << "the toolkit complained: "
+                                  << ::testing::PrintToString(warnings);
   }
   std::unique_ptr<forms::gtk::GtkBackend> backend_;
   std::unique_ptr<GiveUpAfter> giveUp_;  // for every modal part a test opens

@@ -1,7 +1,8 @@
 // The GTK backend's modal parts: each runs its own loop, in which the program's timers go on
 // ticking, and each shows what it was given: the error box its caption, text, error icon and OK;
 // the open dialog the filter it was handed and its folder; the menu its check marks and its
-// shortcuts right-aligned in a column, and the index of the item chosen.
+// shortcuts right-aligned in a column, and the index of the item chosen.  A dialog closed
+// without an answer (Escape, the title bar's close button) is a cancel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GtkTestSupport.h"
@@ -52,7 +54,7 @@ const ModalCase kModalCases[] = {
      [] { gtk_dialog_response(GTK_DIALOG(Chooser()), GTK_RESPONSE_CANCEL); }},
     {"PopupMenu",
      [](forms::Backend& b) {
-       b.TrackPopupMenu(nullptr, kMenu, {100, 100});
+       AsAnswerToAClick([&] { b.TrackPopupMenu(nullptr, kMenu, {100, 100}); });
      },
      [] { return OpenMenu() != nullptr; },
      [] { gtk_menu_shell_cancel(GTK_MENU_SHELL(OpenMenu())); }},
@@ -129,6 +131,88 @@ std::vector<std::string> LabelTexts(GtkWidget* widget) {
   }
   return texts;
 }
+
+// A dialog of the backend, run until it returns: whether it handed the program a choice.
+struct DialogCase {
+  const char* name;
+  std::function<bool(forms::Backend&)> run;
+  std::function<GtkWidget*()> find;
+};
+
+const DialogCase kDialogCases[] = {
+    {"ErrorBox",
+     [](forms::Backend& b) {
+       b.ShowErrorBox(nullptr, L"pinewink", L"Broken.");
+       return false;
+     },
+     MessageBox},
+    {"OpenDialog", [](forms::Backend& b) { return b.RunOpenDialog({}).has_value(); }, Chooser},
+    {"FolderDialog", [](forms::Backend& b) { return b.RunFolderDialog({}).has_value(); }, Chooser},
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Escape pressed on the dialog: a key event queued for its window as the keyboard's would be,
+// handled by the dialog's key bindings.  (GTK's own gtk_test_widget_send_key looks at the
+// window again after the press, which has destroyed or hidden it by then.)
+void PressEscape(GtkWidget* dialog) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = GDK_KEY_Escape;
+  GdkKeymapKey* keys = nullptr;
+  int count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), GDK_KEY_Escape, &keys,
+                                        &count) &&
+      count > 0)
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  g_free(keys);
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+// How a user closes a dialog without answering it.
+struct Dismissal {
+  const char* name;
+  std::function<void(GtkWidget*)> close;
+};
+
+const Dismissal kDismissals[] = {
+    {"Escape", PressEscape},
+    // The delete request the window manager's close button sends.
+    {"CloseButton", [](GtkWidget* dialog) { gtk_window_close(GTK_WINDOW(dialog)); }},
+};
+
+void PrintTo(const Dismissal& d, std::ostream* out) {
+  *out << d.name;
+}
+
+class ClosedUnanswered : public GtkBackendTest,
+                         public ::testing::WithParamInterface<std::tuple<DialogCase, Dismissal>> {};
+
+TEST_P(ClosedUnanswered, IsACancelAndLeavesTheToolkitNothingToComplainOf) {
+  const auto& [dialog, dismissal] = GetParam();
+  const std::function<GtkWidget*()> find = dialog.find;
+  WhenUp(
+      *backend_, [find] { return find() && gtk_widget_get_visible(find()); },
+      [find, close = dismissal.close] { close(find()); });
+  EXPECT_FALSE(dialog.run(*backend_)) << "a dialog closed unanswered handed over a choice";
+  EXPECT_FALSE(forms::gtk::QuitRequested()) << "the dialog was never closed";
+  EXPECT_EQ(dialog.find(), nullptr) << "the dialog is still on the screen";
+  // The fixture's end looks at what GTK logged meanwhile.
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ClosedUnanswered,
+                         ::testing::Combine(::testing::ValuesIn(kDialogCases),
+                                            ::testing::ValuesIn(kDismissals)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "By" +
+                                  std::get<1>(info.param).name;
+                         });
 
 using ErrorBox = GtkBackendTest;
 
@@ -265,7 +349,8 @@ TEST_F(PopupMenu, ShowsCheckMarksAndShortcutsRightAlignedAndReturnsTheChosenInde
                                           {L"Animation", L"", true},
                                           {L"Stop Music", L"F8", false, false},
                                           {L"Exit", L"Ctrl+F4"}};
-  const std::optional<int> chosen = backend_->TrackPopupMenu(nullptr, entries, {100, 100});
+  std::optional<int> chosen;
+  AsAnswerToAClick([&] { chosen = backend_->TrackPopupMenu(nullptr, entries, {100, 100}); });
   ASSERT_EQ(items.size(), 5u);
   EXPECT_TRUE(items[1].separator);
   EXPECT_EQ(items[0].labels, (std::vector<std::string>{"About", "F1"}));
@@ -286,7 +371,9 @@ TEST_F(PopupMenu, DismissedItChoosesNothing) {
   WhenUp(
       *backend_, [] { return OpenMenu() != nullptr; },
       [] { gtk_menu_shell_cancel(GTK_MENU_SHELL(OpenMenu())); });
-  EXPECT_EQ(backend_->TrackPopupMenu(nullptr, kMenu, {100, 100}), std::nullopt);
+  std::optional<int> chosen = 0;
+  AsAnswerToAClick([&] { chosen = backend_->TrackPopupMenu(nullptr, kMenu, {100, 100}); });
+  EXPECT_EQ(chosen, std::nullopt);
 }
 
 }  // namespace
