@@ -71,6 +71,7 @@ class TForm1 : public forms::TForm {
   void MusicBox1Click(forms::TObject* Sender);
   void Timer2Timer(forms::TObject* Sender);
   void About1Click(forms::TObject* Sender);
+  void FormWorkAreaChange(forms::TObject* Sender);
 
   // Puts the window back into the top-most band whatever "TopMost" says: the About window's
   // keeper calls it while that window is up, and once more as it closes.
@@ -78,6 +79,8 @@ class TForm1 : public forms::TForm {
 
  private:
   void LoadLayout();
+  // FormCreate's corner, also where a changed work area takes the tree.
+  void PlaceInCorner();
   void SetUpPlayer();                             // the player steps of FormCreate
   void ReleasePlayer();                           // FormClose's release
   void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play

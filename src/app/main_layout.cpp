@@ -52,6 +52,7 @@ void TForm1::LoadLayout() {
   SetVisibleAtCreate(true);
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  OnWorkAreaChange = [this](TObject* s) { FormWorkAreaChange(s); };
 
   fcImageForm1 = Create<TfcImageForm>();  // makes the window borderless
   fcImageForm1->SetName(L"fcImageForm1");

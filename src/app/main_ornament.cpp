@@ -1,5 +1,6 @@
-// The ornament: FormCreate, the twinkle, the "TopMost", "Animation" and "Exit" commands, the
-// putting back on top that the About window asks for, and the close request.
+// The ornament: FormCreate and the corner the tree keeps to, the twinkle, the "TopMost",
+// "Animation" and "Exit" commands, the putting back on top that the About window asks for, and
+// the close request.
 #include <string>
 
 #include "app/WorkAreaFit.h"
@@ -24,17 +25,29 @@ void TForm1::FormCreate(TObject*) {
   SetWidth(77);
   SetHeight(150);
   FramePos = 0;
-  Backend& platform = Application->Platform();
-  SetLeft(platform.SystemMetric(Metric::CxFullScreen) - Width() - 2);
-  SetTop(platform.SystemMetric(Metric::CyMaximized) - Height() - 8);
-  // Where the metrics overstate the desktop (under Wine the maximised height exceeds the screen),
-  // the corner they give would hide the tree's foot: it moves up and left onto the desktop.
-  const Rect onDesktop =
-      MovedUpLeftInto(Rect::FromSize(Left(), Top(), Width(), Height()), platform.WorkArea());
-  SetLeft(onDesktop.left);
-  SetTop(onDesktop.top);
+  PlaceInCorner();
 
   SetUpPlayer();  // the player comes last: if it fails, the frames, size and place stay
+}
+
+// One move: a tree already on the screen goes straight to its new corner.
+void TForm1::PlaceInCorner() {
+  Backend& platform = Application->Platform();
+  const Rect byMetrics =
+      Rect::FromSize(platform.SystemMetric(Metric::CxFullScreen) - Width() - 2,
+                     platform.SystemMetric(Metric::CyMaximized) - Height() - 8, Width(), Height());
+  // Where the metrics overstate the desktop (under Wine the maximised height exceeds the screen),
+  // the corner they give would hide the tree's foot: it moves up and left onto the desktop.
+  const Rect onDesktop = MovedUpLeftInto(byMetrics, platform.WorkArea());
+  SetBounds(onDesktop.left, onDesktop.top, onDesktop.Width(), onDesktop.Height());
+}
+
+// A panel that starts after the tree (at log-in the desktop starts both at once) would cover its
+// foot: until the user has put the tree somewhere, it keeps to the corner of whatever the work
+// area becomes.  Once dragged, it stays where the user put it.
+void TForm1::FormWorkAreaChange(TObject*) {
+  if (MovedByUser()) return;
+  PlaceInCorner();
 }
 
 // The first tick shows the frame that the layout already shows; the cycle then runs 1, 2, 3, 4.

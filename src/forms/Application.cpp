@@ -22,9 +22,12 @@ TApplication::TApplication(Backend& backend, std::wstring defaultTitle)
   params.kind = WindowKind::Application;
   params.caption = title_;
   window_ = backend_.CreateWindowPeer(params, applicationWindowListener);
+  backend_.SetWorkAreaListener([this] { WorkAreaChanged(); });
 }
 
 TApplication::~TApplication() {
+  // The forms are going: no word of the system may reach them now.
+  backend_.SetWorkAreaListener({});
   DestroyComponents();  // the forms, newest first
   window_.reset();
   if (Application == this) Application = nullptr;
@@ -65,6 +68,12 @@ void TApplication::FormVisibilityChanged() {
   const bool anyVisible =
       std::any_of(forms_.begin(), forms_.end(), [](TForm* f) { return f->Visible(); });
   if (anyVisible && !window_->IsVisible()) window_->Show(false);
+}
+
+void TApplication::WorkAreaChanged() {
+  for (TForm* form : std::vector<TForm*>(forms_)) {
+    if (form->OnWorkAreaChange) Guard([form] { form->OnWorkAreaChange(form); });
+  }
 }
 
 void TApplication::HandleException(const std::exception& e) {

@@ -67,6 +67,10 @@ class TApplication : public TComponent {
   // Runs a handler, sending any exception to HandleException; false when it failed.
   bool Guard(const std::function<void()>& handler);
 
+  // The platform's word that the work area or the screen changed: each form that asks to hear
+  // it (OnWorkAreaChange) does, a failing handler reported as any other.
+  void WorkAreaChanged();
+
   HintPresenter* Hints() const { return hints_; }
   void SetHints(HintPresenter* presenter) { hints_ = presenter; }
 

@@ -173,6 +173,10 @@ class Backend {
   virtual int SystemMetric(Metric) = 0;
   // The primary monitor's work area: the screen less the taskbar and other docked bars.
   virtual Rect WorkArea() = 0;
+  // Who hears, on the GUI thread, that the work area or the screen's size may have changed (a
+  // panel started, moved or gone, the screen resized); the metrics and WorkArea() then tell the
+  // new state.  One listener: a later call replaces it, an empty function stops the calls.
+  virtual void SetWorkAreaListener(std::function<void()> onChange) = 0;
   virtual Point CursorPos() = 0;
   // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).
   virtual Point MeasureText(const std::wstring& text, const TFont& font) = 0;

@@ -71,6 +71,13 @@ class TForm : public TComponent, private WindowListener {
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
+  // The work area or the screen's size changed (a panel started, moved or went away).
+  TNotifyEvent OnWorkAreaChange;
+
+  // Whether the user has moved the window (a drag that ended with the window elsewhere); a
+  // component that lets the user move it says so.
+  bool MovedByUser() const { return movedByUser_; }
+  void NoteMovedByUser() { movedByUser_ = true; }
 
   // Bookkeeping for the form's controls (TControl registers itself).
   void AddControl(TControl* control);
@@ -109,6 +116,7 @@ class TForm : public TComponent, private WindowListener {
   bool showHint_ = false;
   bool visibleAtCreate_ = false;
   bool shownBefore_ = false;
+  bool movedByUser_ = false;
   Rect bounds_;  // kept until the window exists
   int clientW_ = 0, clientH_ = 0;
   std::unique_ptr<WindowPeer> peer_;

@@ -99,6 +99,9 @@ void TfcImageForm::Drag(Point pressLocal, Point pressScreen) {
   if (drawn) platform.DrawFocusRectOnScreen(*drawn);
   // A lost capture (another program took the mouse) abandons the drag where the window stands.
   if (release && target && !useWindowsDrag_) window.MoveNoActivate({target->left, target->top});
+  // The window stands where the user put it (with the system's drag it followed the pointer,
+  // even if the capture was lost on the way).
+  if (target && (release || useWindowsDrag_)) Form()->NoteMovedByUser();
 }
 
 }  // namespace widgets

@@ -14,6 +14,7 @@
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/PopupMenu.h"
 #include "forms/gtk/ScreenFocusRect.h"
+#include "forms/gtk/WorkAreaWatch.h"
 
 namespace forms::gtk {
 
@@ -124,6 +125,11 @@ Rect GtkBackend::WorkArea() {
   GdkRectangle work{};
   gdk_monitor_get_workarea(monitor, &work);
   return Rect::FromSize(work.x, work.y, work.width, work.height);
+}
+
+void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
+  workAreaWatch_.reset();
+  if (onChange) workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
 }
 
 Point GtkBackend::CursorPos() {

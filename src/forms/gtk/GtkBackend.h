@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,8 @@ namespace forms::gtk {
 // Finds a program resource by name (a bitmap as a packed DIB); empty when there is none.  The
 // program's resources are compiled into it: the entry point hands the backend their table.
 using ResourceFinder = std::function<std::span<const uint8_t>(const std::wstring& name)>;
+
+class WorkAreaWatch;
 
 class GtkBackend : public Backend {
  public:
@@ -50,6 +53,7 @@ class GtkBackend : public Backend {
 
   int SystemMetric(Metric) override;
   Rect WorkArea() override;
+  void SetWorkAreaListener(std::function<void()> onChange) override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
@@ -66,6 +70,7 @@ class GtkBackend : public Backend {
  private:
   ResourceFinder resources_;
   Timers timers_;
+  std::unique_ptr<WorkAreaWatch> workAreaWatch_;  // while a listener is set
 };
 
 }  // namespace forms::gtk

@@ -145,6 +145,16 @@ int SimBackend::SystemMetric(Metric m) {
   return metrics_[m];
 }
 
+void SimBackend::SetWorkAreaListener(std::function<void()> onChange) {
+  workAreaListener_ = std::move(onChange);
+}
+
+void SimBackend::AnnounceWorkAreaChange() {
+  Record("WorkAreaChanged");
+  // A copy: the listener may replace or drop itself while it runs.
+  if (const std::function<void()> listener = workAreaListener_) listener();
+}
+
 // The sim's canvas measures with a fixed pitch; so does the sim's screen.
 Point SimBackend::MeasureText(const std::wstring& text, const TFont& font) {
   return SimCanvas().TextExtent(text, font);

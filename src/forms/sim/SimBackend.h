@@ -101,6 +101,7 @@ class SimBackend : public Backend {
                                     Point screen) override;
   int SystemMetric(Metric) override;
   Rect WorkArea() override { return workArea_; }
+  void SetWorkAreaListener(std::function<void()> onChange) override;
   Point CursorPos() override { return cursor; }
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
@@ -134,6 +135,10 @@ class SimBackend : public Backend {
   // The screen.
   void SetMetric(Metric m, int value) { metrics_[m] = value; }
   void SetWorkArea(const Rect& area) { workArea_ = area; }
+  // The system's word that the work area changed, which comes after the change: a test sets the
+  // new metrics and work area first, then announces them.
+  void AnnounceWorkAreaChange();
+  bool HearsWorkAreaChanges() const { return static_cast<bool>(workAreaListener_); }
   Point cursor{0, 0};
   std::vector<SimWindow*> Windows() const { return windows_; }
   SimWindow* FindWindow(const std::wstring& caption) const;
@@ -185,6 +190,7 @@ class SimBackend : public Backend {
   unsigned errorBoxMs_ = 0;
   std::map<Metric, int> metrics_;
   Rect workArea_;
+  std::function<void()> workAreaListener_;
   std::vector<SimWindow*> windows_;
   SimWindow* active_ = nullptr;
   uintptr_t nextWindowId_ = 1;

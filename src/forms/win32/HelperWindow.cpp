@@ -49,11 +49,25 @@ void HelperWindow::OnTimer(UINT_PTR id) {
   Shielded([&] { onTick(); });
 }
 
+void HelperWindow::OnWorkAreaChange() {
+  // A copy: the listener may replace itself while it runs.
+  if (const std::function<void()> listener = workAreaListener_) Shielded([&] { listener(); });
+}
+
 LRESULT CALLBACK HelperWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<HelperWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self && message == WM_TIMER) {
-    self->OnTimer(wParam);
-    return 0;
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_TIMER:
+      self->OnTimer(wParam);
+      return 0;
+    case WM_SETTINGCHANGE:
+      // Other settings are announced the same way; only the work area's concerns the forms.
+      if (wParam == SPI_SETWORKAREA) self->OnWorkAreaChange();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      self->OnWorkAreaChange();
+      return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

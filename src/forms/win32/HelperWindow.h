@@ -1,10 +1,12 @@
 // The backend's own hidden window: it receives the timers' WM_TIMER (which every modal loop of
-// the thread dispatches, so ticks go on under message boxes, dialogs, menus and drags) and owns
-// popup menus that have no window of the program to hang on.
+// the thread dispatches, so ticks go on under message boxes, dialogs, menus and drags), hears the
+// system's broadcasts that the work area or the display changed (sent to every top-level window,
+// hidden ones too), and owns popup menus that have no window of the program to hang on.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "forms/Backend.h"
 #include "forms/win32/Win32Api.h"
@@ -24,14 +26,22 @@ class HelperWindow {
   TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick);
   void StopTimer(TimerId id);
 
+  // Called on WM_SETTINGCHANGE with SPI_SETWORKAREA (a taskbar moved, resized or hidden) and on
+  // WM_DISPLAYCHANGE (the screen's resolution); empty: nobody listens.
+  void SetWorkAreaListener(std::function<void()> onChange) {
+    workAreaListener_ = std::move(onChange);
+  }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);
+  void OnWorkAreaChange();
   TimerId NextFreeId();
 
   HWND hwnd_ = nullptr;
   std::map<TimerId, std::function<void()>> timers_;
   TimerId lastId_ = 0;
+  std::function<void()> workAreaListener_;
 };
 
 }  // namespace forms::win32

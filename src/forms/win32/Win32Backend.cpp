@@ -94,6 +94,10 @@ Rect Win32Backend::WorkArea() {
   return Rect{area.left, area.top, area.right, area.bottom};
 }
 
+void Win32Backend::SetWorkAreaListener(std::function<void()> onChange) {
+  helper_->SetWorkAreaListener(std::move(onChange));
+}
+
 Point Win32Backend::CursorPos() {
   POINT p{};
   GetCursorPos(&p);

@@ -42,6 +42,7 @@ class Win32Backend : public Backend {
 
   int SystemMetric(Metric) override;
   Rect WorkArea() override;
+  void SetWorkAreaListener(std::function<void()> onChange) override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;

@@ -1,0 +1,37 @@
+// Hears that the primary monitor's work area or the screen may have changed: a panel that
+// starts, moves or goes away makes the window manager rewrite the root window's _NET_WORKAREA,
+// and a new screen size or monitor layout comes as GdkScreen's "size-changed" and
+// "monitors-changed".  GDK 3 reads the work area anew on every gdk_monitor_get_workarea but
+// announces no change of it, so the root window's property changes are heard here directly.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include <functional>
+
+namespace forms::gtk {
+
+class WorkAreaWatch {
+ public:
+  // onChange runs on the GUI thread from the main loop, once for a burst of changes (a panel
+  // that maps sets its strut and the window manager then the work area, in separate events).
+  explicit WorkAreaWatch(std::function<void()> onChange);
+  ~WorkAreaWatch();
+  WorkAreaWatch(const WorkAreaWatch&) = delete;
+  WorkAreaWatch& operator=(const WorkAreaWatch&) = delete;
+
+ private:
+  static GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
+  static void OnScreenChanged(GdkScreen*, gpointer self);
+  static gboolean Deliver(gpointer self);
+  void Schedule();
+
+  std::function<void()> onChange_;
+  GdkScreen* screen_ = nullptr;
+  GdkWindow* root_ = nullptr;
+  unsigned long workAreaAtom_ = 0, currentDesktopAtom_ = 0;  // X atoms
+  gulong sizeChanged_ = 0, monitorsChanged_ = 0;
+  guint pending_ = 0;  // the idle source that delivers, while one is due
+};
+
+}  // namespace forms::gtk
