@@ -21,7 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-HOME="$work" XDG_RUNTIME_DIR="$work" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+# Off every session bus: even with -n the daemon takes the name org.PulseAudio1 on the session
+# bus, which dbus-x11 starts for the X display on first use, and a second server there (the test
+# environment's and this one) ends at start with "D-Bus name org.PulseAudio1 already taken".  An
+# address where no bus listens, and no DISPLAY to start one for, keep it off.
+env -u DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+  HOME="$work" XDG_RUNTIME_DIR="$work" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
   --disallow-exit --use-pid-file=no --log-target="file:$work/pulseaudio.log" \
   -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" \
   -L "module-null-sink sink_name=$sink norewinds=1" >/dev/null 2>&1 &

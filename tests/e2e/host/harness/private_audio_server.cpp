@@ -30,9 +30,16 @@ std::string PrivateAudioServer::Address() const {
 void PrivateAudioServer::Start() {
   if (Running()) return;
   std::filesystem::remove(folder_ / "native");
-  // -n: no default script, so nothing but these two modules; no autospawn, no D-Bus, no cookie.
+  // -n: no default script, so nothing but these two modules; no autospawn, no cookie.  Even so
+  // the daemon takes the name org.PulseAudio1 on the session bus, which dbus-x11 starts for the
+  // X display on first use, and a second server there (the test environment's and this one)
+  // ends at start with "D-Bus name org.PulseAudio1 already taken".  An address where no bus
+  // listens, and no DISPLAY to start one for, keep it off every bus.
   std::vector<std::string> argv = {
       "env",
+      "-u",
+      "DISPLAY",
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "no-session-bus").string(),
       "HOME=" + folder_.string(),
       "XDG_RUNTIME_DIR=" + folder_.string(),
       "pulseaudio",

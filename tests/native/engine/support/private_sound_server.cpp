@@ -15,15 +15,21 @@ PrivateSoundServer::PrivateSoundServer() {
   if (const char* old = std::getenv("PULSE_SERVER")) previousServer_ = old;
   const std::string socket = dir_.File("native");
   const std::string home = "HOME=" + dir_.Path(), runtime = "XDG_RUNTIME_DIR=" + dir_.Path();
+  // Off every session bus: even with -n the daemon takes the name org.PulseAudio1 on the session
+  // bus, which dbus-x11 starts for the X display on first use, and a second server there (the
+  // test environment's and this one) ends at start with "D-Bus name org.PulseAudio1 already
+  // taken".  An address where no bus listens, and no DISPLAY to start one for, keep it off.
+  const std::string noBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir_.File("no-session-bus");
   const std::string protocol = "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
   const std::string sink = std::string("module-null-sink sink_name=") + kSink + " norewinds=1";
   const std::string log = "--log-target=file:" + dir_.File("pulseaudio.log");
   pid_ = fork();
   if (pid_ == 0) {
-    // -n: no default script, so nothing but these two modules; no autospawn, no D-Bus.
-    execlp("env", "env", home.c_str(), runtime.c_str(), "pulseaudio", "-n", "--daemonize=no",
-           "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no", "-L", protocol.c_str(),
-           "-L", sink.c_str(), log.c_str(), static_cast<char*>(nullptr));
+    // -n: no default script, so nothing but these two modules; no autospawn.
+    execlp("env", "env", "-u", "DISPLAY", noBus.c_str(), home.c_str(), runtime.c_str(),
+           "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+           "--use-pid-file=no", "-L", protocol.c_str(), "-L", sink.c_str(), log.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid_ < 0) return;
