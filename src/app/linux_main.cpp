@@ -1,5 +1,6 @@
 // The program entry on the Linux desktop: hands the GTK backend, with the program's compiled
-// pictures as its resources, to the start-up sequence.
+// pictures as its resources, and the media controls of the session bus to the start-up
+// sequence.
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "forms/Application.h"
 #include "forms/Text.h"
 #include "forms/gtk/GtkBackend.h"
+#include "mpris/mpris_service.h"
 
 int main() {
   try {
@@ -23,7 +25,9 @@ int main() {
         std::fprintf(stderr, "pinewink: %s\n", e.what());
       }
     });
-    return RunPinewink(platform);
+    // On the session bus, where the desktop's media keys and media box look for players.
+    mpris::Service mediaControls;
+    return RunPinewink(platform, &mediaControls);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pinewink: %s\n", e.what());  // no display: nowhere else to say it
     return 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/MediaControls.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 
@@ -27,7 +28,7 @@ class TElPlayer;
 class TElPlayerMan;
 }  // namespace elsounds
 
-class TForm1 : public forms::TForm {
+class TForm1 : public forms::TForm, public media::TMediaPlayer {
  public:
   explicit TForm1(forms::TComponent* owner);  // loads the layout
   ~TForm1() override;
@@ -77,15 +78,35 @@ class TForm1 : public forms::TForm {
   // keeper calls it while that window is up, and once more as it closes.
   void PutBackOnTop();
 
+  // The desktop's media controls, when the platform has them (main_remote.cpp): told after
+  // every handler that may change what plays, and driving the player as the menu does.
+  media::TMediaControls* MediaControls = nullptr;
+  media::NowPlaying Playing() override;
+  int64_t PositionUs() override;
+  void Play() override;
+  void Pause() override;
+  void PlayPause() override;
+  void Stop() override;
+  void Next() override;
+  void Previous() override;
+  bool SeekBy(int64_t offsetUs) override;
+  bool SetPositionUs(int64_t positionUs) override;
+  void SetVolume(double volume) override;
+  void OpenFile(const std::string& path) override;
+  void Quit() override;
+
  private:
   void LoadLayout();
   // FormCreate's corner, also where a changed work area takes the tree.
   void PlaceInCorner();
-  void SetUpPlayer();                             // the player steps of FormCreate
-  void ReleasePlayer();                           // FormClose's release
-  void StartTrack(const std::wstring& fileName);  // assign InputName, Open, InitStream, Play
-  void StartPlaylistEntry();  // starts entry TrackIndex of the folder list and moves past it
-  void CountFailedEntry();    // a failed start; the playlist stops once every entry failed in a row
+  void SetUpPlayer();                                 // the player steps of FormCreate
+  void ReleasePlayer();                               // FormClose's release
+  void StartTrack(const std::wstring& fileName);      // assign InputName, Open, InitStream, Play
+  void PlaySingleFile(const std::wstring& fileName);  // "Play File" once the file is chosen
+  void RestartFile();                                 // the open file again from its start
+  void SkipToEntry(int32_t index);  // closes the current entry and starts entry index
+  void StartPlaylistEntry();        // starts entry TrackIndex of the folder list and moves past it
+  void CountFailedEntry();  // a failed start; the playlist stops once every entry failed in a row
 };
 
 // The animation frames and the index of the frame the next tick shows (0..4).
@@ -96,5 +117,8 @@ extern int32_t TrackIndex;
 extern int32_t TrackCount;
 // How many playlist entries in a row failed to start (0: the last one started).
 extern int32_t FailedInARow;
+// Whether the music started last is the folder playlist rather than a single file: what the
+// media controls' Play starts again once the music was stopped.
+extern bool PlayingFolder;
 
 extern TForm1* Form1;

@@ -45,19 +45,34 @@ void TForm1::OpenFile1Click(TObject*) {
   OpenDlg->SetFilter(description + L"|" + patterns);
   if (!OpenDlg->Execute()) return;
   if (!Player) return;  // the window was closed while the dialog was up
+  const media::PlaybackChange change(MediaControls);
+  PlaySingleFile(OpenDlg->FileName());
+}
+
+void TForm1::PlaySingleFile(const std::wstring& fileName) {
+  PlayingFolder = false;
   Timer2->SetEnabled(false);
   if (Player->GetPlayerMode() != ES_MODE_CLOSED) {
     Timer->SetEnabled(false);
     Player->Close();
   }
-  StartTrack(OpenDlg->FileName());
+  StartTrack(fileName);
   Timer->SetEnabled(true);
+}
+
+// Stop first: a playing or paused file cannot be prepared again, and an ended one is left as
+// it is.
+void TForm1::RestartFile() {
+  Player->Stop();
+  Player->InitStream();
+  Player->Play();
 }
 
 // The repeat check.  Without an engine there is nothing to ask (and a box every second would
 // lock the user out); a restart that fails is reported once and ends the repeat.
 void TForm1::TimerTimer(TObject*) {
   if (!Player || !Player->Initialized()) return;
+  const media::PlaybackChange change(MediaControls);
   if (Player->GetPlayerMode() != ES_MODE_ENDED) return;
   try {
     Player->InitStream();
@@ -70,6 +85,7 @@ void TForm1::TimerTimer(TObject*) {
 
 void TForm1::Stop1Click(TObject*) {
   if (!Player) return;
+  const media::PlaybackChange change(MediaControls);
   Player->Stop();
   Timer->SetEnabled(false);
   Timer2->SetEnabled(false);

@@ -10,6 +10,7 @@ using forms::TObject;
 int32_t TrackIndex = 0;
 int32_t TrackCount = 0;
 int32_t FailedInARow = 0;
+bool PlayingFolder = false;
 
 // Starts entry TrackIndex and moves past it.  An entry that cannot be started is reported once
 // and skipped: the next tick starts the one after it without waiting for an end that a file
@@ -43,6 +44,7 @@ void TForm1::CountFailedEntry() {
 void TForm1::MusicBox1Click(TObject*) {
   if (!directorydialog1->Execute()) return;
   if (!Player) return;  // the window was closed while the dialog was up
+  const media::PlaybackChange change(MediaControls);
   TrackIndex = 0;
   Timer->SetEnabled(false);
   // Every confirmed choice reads the folder again, so files added since are seen.
@@ -51,6 +53,16 @@ void TForm1::MusicBox1Click(TObject*) {
   FailedInARow = 0;
   if (Player->GetPlayerMode() != ES_MODE_CLOSED) Player->Close();
   if (TrackCount == 0) return;
+  PlayingFolder = true;
+  Timer2->SetEnabled(true);
+  StartPlaylistEntry();
+}
+
+// The controls' Next and Previous: the folder goes on from the entry chosen, as the playlist
+// goes on from the next one when an entry ends.
+void TForm1::SkipToEntry(int32_t index) {
+  if (Player->GetPlayerMode() != ES_MODE_CLOSED) Player->Close();
+  TrackIndex = index;
   Timer2->SetEnabled(true);
   StartPlaylistEntry();
 }
@@ -62,6 +74,7 @@ void TForm1::Timer2Timer(TObject*) {
   }
   if (TrackIndex == TrackCount) TrackIndex = 0;
   if (!Player || !Player->Initialized()) return;
+  const media::PlaybackChange change(MediaControls);
   const bool retrying = FailedInARow > 0;
   const uint8_t mode = Player->GetPlayerMode();
   if (!retrying && mode != ES_MODE_ENDED) return;  // the current entry still plays

@@ -4,7 +4,7 @@
 #include "app/main.h"
 #include "forms/Application.h"
 
-void StartPinewink(forms::TApplication& application) {
+void StartPinewink(forms::TApplication& application, media::TMediaControls* controls) {
   // The ornament shows itself as it is created (its layout says visible), with its outline,
   // size, place and top-most state already set; the loop must not show it a second time.
   application.SetShowMainForm(false);
@@ -12,11 +12,16 @@ void StartPinewink(forms::TApplication& application) {
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.HideTaskbarButton();
+  if (controls) {
+    Form1->MediaControls = controls;
+    controls->Serve(*Form1);
+  }
 }
 
-int RunPinewink(forms::Backend& platform) {
+int RunPinewink(forms::Backend& platform, media::TMediaControls* controls) {
   forms::TApplication application(platform, L"pinewink");
-  StartPinewink(application);
+  StartPinewink(application, controls);
   application.Run();
+  if (controls) controls->Withdraw();
   return 0;
 }

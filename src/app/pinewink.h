@@ -9,10 +9,15 @@ namespace forms {
 class TApplication;
 }
 
-// The start-up steps before the message loop, on an application object that already exists:
-// the main-form switch off, Initialize, Form1 and then Form2 created, the taskbar button hidden.
-void StartPinewink(forms::TApplication& application);
+namespace media {
+class TMediaControls;
+}
 
-// The whole program: the application object, StartPinewink, the message loop; returns the
-// process's exit code.
-int RunPinewink(forms::Backend& platform);
+// The start-up steps before the message loop, on an application object that already exists:
+// the main-form switch off, Initialize, Form1 and then Form2 created, the taskbar button hidden;
+// then the desktop's media controls, where the platform has them, serve the ornament's player.
+void StartPinewink(forms::TApplication& application, media::TMediaControls* controls = nullptr);
+
+// The whole program: the application object, StartPinewink, the message loop, the media
+// controls withdrawn before the forms go; returns the process's exit code.
+int RunPinewink(forms::Backend& platform, media::TMediaControls* controls = nullptr);

@@ -13,18 +13,23 @@ ProgramFixture::ProgramFixture() {
   };
 }
 
-ProgramFixture::~ProgramFixture() { app.reset(); }
+ProgramFixture::~ProgramFixture() {
+  app.reset();
+}
 
-void ProgramFixture::Start() {
+void ProgramFixture::Start(media::TMediaControls* controls) {
   // A new run of the program: its unit variables start at zero, as in a fresh process.
   TrackIndex = 0;
   TrackCount = 0;
   FailedInARow = 0;
+  PlayingFolder = false;
   app = std::make_unique<forms::TApplication>(sim, L"pinewink");
-  StartPinewink(*app);
+  StartPinewink(*app, controls);
 }
 
-void ProgramFixture::Exit() { app.reset(); }
+void ProgramFixture::Exit() {
+  app.reset();
+}
 
 forms::sim::SimWindow& ProgramFixture::Ornament() const {
   forms::sim::SimWindow* w = sim.FindWindow(L"Pinewink Player 1.0");

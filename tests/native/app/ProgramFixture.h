@@ -15,8 +15,9 @@ class ProgramFixture : public ::testing::Test {
   ProgramFixture();
   ~ProgramFixture() override;
 
-  // The start-up sequence, as the program entry runs it before the message loop.
-  void Start();
+  // The start-up sequence, as the program entry runs it before the message loop, with the
+  // desktop's media controls if a test hands some.
+  void Start(media::TMediaControls* controls = nullptr);
   // Ends the program as "Exit" does: the application and both windows are destroyed.
   void Exit();
 

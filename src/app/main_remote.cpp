@@ -1,0 +1,209 @@
+// The desktop's media controls: what they show of the player, and their commands, which drive
+// the player through the same steps as the menu and the playback timers.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/main.h"
+#include "forms/Application.h"
+#include "forms/Text.h"
+#include "forms/Timer.h"
+#include "player/ElSounds.h"
+
+using media::LoopStatus;
+using media::NowPlaying;
+using media::PlaybackStatus;
+
+namespace {
+
+constexpr double kFullVolume = 65535.0;
+
+// The file's name without its folder and extension; the engine reads no tags.
+std::string TitleOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+// A command of the controls, run as a handler: with an engine only, its failure reported in
+// the error box, and the controls told what plays once it is done.
+void AsHandler(TForm1& form, const std::function<void()>& steps) {
+  forms::Application->Guard([&] {
+    const media::PlaybackChange change(form.MediaControls);
+    if (!form.Player || !form.Player->Initialized()) return;
+    steps();
+  });
+}
+
+bool Sounding(uint8_t mode) {
+  return mode == ES_MODE_PLAYING || mode == ES_MODE_PAUSED;
+}
+
+// Which music goes on, read from the playback timers.  Both run from the start with nothing
+// to play (the repeat check finds nothing ended, the playlist no entries), so a timer counts
+// only with its music: an open file, a folder with entries.
+bool Repeating(const TForm1& form) {
+  return form.Timer->Enabled() && form.Player->GetPlayerMode() != ES_MODE_CLOSED;
+}
+bool Listing(const TForm1& form) {
+  return form.Timer2->Enabled() && TrackCount > 0;
+}
+
+// The entry that plays: TrackIndex is the one started next.
+int32_t CurrentEntry() {
+  return (TrackIndex + TrackCount - 1) % TrackCount;
+}
+
+}  // namespace
+
+// Between two plays of the single file and two entries of the folder the engine has ended, but
+// the music goes on: while a playback timer runs, the player plays.
+NowPlaying TForm1::Playing() {
+  NowPlaying now;
+  if (!Player || !Player->Initialized()) return now;
+  now.canControl = true;
+  const uint8_t mode = Player->GetPlayerMode();
+  if (Repeating(*this)) {
+    now.loop = LoopStatus::kTrack;
+  } else if (Listing(*this)) {
+    now.loop = LoopStatus::kPlaylist;
+  }
+  if (mode == ES_MODE_PAUSED) {
+    now.status = PlaybackStatus::kPaused;
+  } else if (mode == ES_MODE_PLAYING || now.loop != LoopStatus::kNone) {
+    now.status = PlaybackStatus::kPlaying;
+  }
+  if (mode != ES_MODE_CLOSED) {
+    now.path = Player->InputName();
+    now.title = TitleOf(now.path);
+    try {
+      now.lengthUs = int64_t{Player->GetSize()} * 1000;
+    } catch (const std::exception&) {
+      now.lengthUs = 0;  // an input that hides its length
+    }
+  }
+  try {
+    now.volume = Player->GetVolume() / kFullVolume;
+  } catch (const std::exception&) {
+  }
+  now.canPlay = mode != ES_MODE_CLOSED;
+  now.canPause = Sounding(mode);
+  now.canSeek = Sounding(mode);
+  now.canGoNext = now.status != PlaybackStatus::kStopped;
+  now.canGoPrevious = now.canGoNext;
+  return now;
+}
+
+int64_t TForm1::PositionUs() {
+  if (!Player || !Player->Initialized() || Player->GetPlayerMode() == ES_MODE_CLOSED) return 0;
+  try {
+    return int64_t{Player->GetPosition()} * 1000;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// After "Stop Music" the file stays open: Play starts what was stopped, with its repeat or its
+// playlist, from the start.
+void TForm1::Play() {
+  AsHandler(*this, [&] {
+    const uint8_t mode = Player->GetPlayerMode();
+    if (mode == ES_MODE_PAUSED) {
+      Player->Resume();
+      return;
+    }
+    if (mode == ES_MODE_CLOSED || mode == ES_MODE_PLAYING) return;
+    if (Repeating(*this) || Listing(*this)) return;  // between two plays: it plays
+    if (PlayingFolder) {
+      SkipToEntry(CurrentEntry());
+    } else {
+      RestartFile();
+      Timer->SetEnabled(true);
+    }
+  });
+}
+
+// The timers go on: while paused the engine never reports the end they wait for.
+void TForm1::Pause() {
+  AsHandler(*this, [&] {
+    if (Player->GetPlayerMode() == ES_MODE_PLAYING) Player->Pause();
+  });
+}
+
+void TForm1::PlayPause() {
+  if (Player && Player->Initialized() && Player->GetPlayerMode() == ES_MODE_PLAYING) {
+    Pause();
+  } else {
+    Play();
+  }
+}
+
+void TForm1::Stop() {
+  forms::Application->Guard([&] { Stop1Click(this); });
+}
+
+void TForm1::Next() {
+  AsHandler(*this, [&] {
+    if (Listing(*this)) {
+      SkipToEntry(TrackIndex % TrackCount);
+    } else if (Repeating(*this)) {
+      RestartFile();
+    }
+  });
+}
+
+void TForm1::Previous() {
+  AsHandler(*this, [&] {
+    if (Listing(*this)) {
+      SkipToEntry((CurrentEntry() + TrackCount - 1) % TrackCount);
+    } else if (Repeating(*this)) {
+      RestartFile();
+    }
+  });
+}
+
+bool TForm1::SeekBy(int64_t offsetUs) {
+  bool moved = false;
+  bool pastTheEnd = false;
+  AsHandler(*this, [&] {
+    if (!Sounding(Player->GetPlayerMode())) return;
+    const int64_t target = std::max<int64_t>(0, PositionUs() + offsetUs);
+    const int64_t lengthUs = int64_t{Player->GetSize()} * 1000;
+    if (target >= lengthUs) {
+      pastTheEnd = true;
+      return;
+    }
+    Player->SetPosition(static_cast<int32_t>(target / 1000));
+    moved = true;
+  });
+  if (pastTheEnd) Next();
+  return moved;
+}
+
+bool TForm1::SetPositionUs(int64_t positionUs) {
+  bool moved = false;
+  AsHandler(*this, [&] {
+    if (!Sounding(Player->GetPlayerMode())) return;
+    if (positionUs < 0 || positionUs > int64_t{Player->GetSize()} * 1000) return;
+    Player->SetPosition(static_cast<int32_t>(positionUs / 1000));
+    moved = true;
+  });
+  return moved;
+}
+
+void TForm1::SetVolume(double volume) {
+  AsHandler(*this, [&] {
+    const double part = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    Player->SetVolume(static_cast<int32_t>(std::lround(part * kFullVolume)));
+  });
+}
+
+void TForm1::OpenFile(const std::string& path) {
+  AsHandler(*this, [&] { PlaySingleFile(forms::FromUtf8(path)); });
+}
+
+void TForm1::Quit() {
+  Exit1Click(this);
+}
