@@ -16,6 +16,7 @@
 
 #include "harness/desktop.h"
 #include "harness/process.h"
+#include "unpacked_package.h"
 
 namespace linux_e2e {
 namespace {
@@ -157,13 +158,8 @@ std::string Described(const std::set<std::string>& names) {
 class DebianPackage : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(PINEWINK_DEB))
-        << PINEWINK_DEB << " is missing: scripts/test makes it (cpack in the linux tree)";
     root_ = ArtifactDir() / "root";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    const e2e::CommandResult unpacked = e2e::Run({"dpkg", "-x", PINEWINK_DEB, root_.string()});
-    ASSERT_TRUE(unpacked.Succeeded()) << unpacked.err;
+    ASSERT_TRUE(UnpackPackage(root_));
   }
 
   // The page as man renders it for an 80-column terminal, in plain ASCII.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sound_case.h"
+#include "unpacked_package.h"
 
 namespace linux_e2e {
 namespace {
@@ -23,13 +24,8 @@ class InstalledPackage : public SoundCase {
   void SetUp() override {
     SoundCase::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(fs::exists(PINEWINK_DEB))
-        << PINEWINK_DEB << " is missing: scripts/test makes it (cpack in the linux tree)";
     root_ = ArtifactDir() / "root";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    const e2e::CommandResult unpacked = e2e::Run({"dpkg", "-x", PINEWINK_DEB, root_.string()});
-    ASSERT_TRUE(unpacked.Succeeded()) << unpacked.err;
+    ASSERT_TRUE(UnpackPackage(root_));
   }
 
   std::string Field(const std::string& name) {
