@@ -1,0 +1,179 @@
+// A session bus of the test's own for the native program and the tools that talk to it as a
+// desktop would (playerctl, gdbus), and those tools' answers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/desktop.h"
+#include "harness/process.h"
+#include "harness/wait.h"
+
+namespace linux_e2e {
+
+// A private bus daemon, its address in DBUS_SESSION_BUS_ADDRESS for as long as it lives (so
+// that the program and every tool the test starts find it), the variable put back afterwards.
+// Its configuration names no service folders: nothing is started on demand (no accessibility
+// bus, no settings daemon), so that what is on the bus is what the case put there.  GTK's
+// accessibility bridge, finding no accessibility bus there, would warn: it is left out.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus() {
+    if (const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS")) before_ = before;
+    if (const char* bridge = std::getenv("NO_AT_BRIDGE")) bridgeBefore_ = bridge;
+    setenv("NO_AT_BRIDGE", "1", 1);
+    const std::filesystem::path config = ArtifactDir() / "session-bus.conf";
+    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+    const std::filesystem::path addressFile = ArtifactDir() / "session-bus.address";
+    std::filesystem::remove(addressFile);
+    daemon_ = std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
+                                 "--print-address=1"},
+        addressFile);
+    std::string address;
+    const bool up = e2e::WaitUntil([&] {
+      std::ifstream in(addressFile);
+      return std::getline(in, address) && !address.empty() && in.good();
+    });
+    if (!up) throw std::runtime_error("the private session bus did not start");
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  }
+  ~PrivateSessionBus() {
+    if (before_) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", before_->c_str(), 1);
+    } else {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    if (bridgeBefore_) {
+      setenv("NO_AT_BRIDGE", bridgeBefore_->c_str(), 1);
+    } else {
+      unsetenv("NO_AT_BRIDGE");
+    }
+  }
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+  std::optional<std::string> bridgeBefore_;
+  std::unique_ptr<e2e::ChildProcess> daemon_;
+};
+
+// What a tool printed, without the line end.
+inline std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// playerctl on the program's player: its output, or "(failed: ...)" when it failed.
+inline std::string Playerctl(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"playerctl", "--player=pinewink"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const e2e::CommandResult result = e2e::Run(argv, e2e::kDeadline);
+  if (!result.Succeeded()) return "(failed: " + Trimmed(result.err) + ")";
+  return Trimmed(result.out);
+}
+
+// A gdbus call of a method on the program's object: its output, or "(failed: ...)".
+inline std::string CallPlayer(const std::string& method, const std::vector<std::string>& args = {},
+                              const std::string& busName = "org.mpris.MediaPlayer2.pinewink") {
+  std::vector<std::string> argv = {"gdbus",
+                                   "call",
+                                   "--session",
+                                   "--dest",
+                                   busName,
+                                   "--object-path",
+                                   "/org/mpris/MediaPlayer2",
+                                   "--method",
+                                   method};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const e2e::CommandResult result = e2e::Run(argv, e2e::kDeadline);
+  if (!result.Succeeded()) return "(failed: " + Trimmed(result.err) + ")";
+  return Trimmed(result.out);
+}
+
+// The names on the bus, as the bus lists them.
+inline std::string BusNames() {
+  const e2e::CommandResult result =
+      e2e::Run({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ListNames"},
+               e2e::kDeadline);
+  return result.out;
+}
+
+// Waits until playerctl answers with this, and returns its last answer.
+inline std::string WaitForPlayerctl(const std::vector<std::string>& args,
+                                    const std::string& expected) {
+  std::string answer;
+  e2e::WaitUntil([&] { return (answer = Playerctl(args)) == expected; });
+  return answer;
+}
+
+// What "gdbus monitor" prints of the program's object: its signals, one line each.
+class BusMonitor {
+ public:
+  explicit BusMonitor(const std::string& busName = "org.mpris.MediaPlayer2.pinewink")
+      : file_(ArtifactDir() / "bus-monitor.log") {
+    std::filesystem::remove(file_);
+    process_ = std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{"gdbus", "monitor", "--session", "--dest", busName,
+                                 "--object-path", "/org/mpris/MediaPlayer2"},
+        file_);
+  }
+  std::string Text() const {
+    std::ifstream in(file_);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Where the signals printed so far end: a later wait can look only past it.
+  std::streamoff End() const {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    return ec ? 0 : static_cast<std::streamoff>(size);
+  }
+  // Waits until a line after `from` holds every one of these pieces; returns that line.
+  std::optional<std::string> WaitForLine(const std::vector<std::string>& pieces,
+                                         std::streamoff from = 0) const {
+    std::optional<std::string> found;
+    e2e::WaitUntil([&] {
+      std::ifstream in(file_);
+      in.seekg(from);
+      for (std::string line; std::getline(in, line);) {
+        bool all = true;
+        for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
+        if (all) {
+          found = line;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::unique_ptr<e2e::ChildProcess> process_;
+};
+
+}  // namespace linux_e2e
