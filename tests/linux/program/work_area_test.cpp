@@ -139,6 +139,36 @@ TEST_F(WorkArea, ADraggedTreeStaysWhereTheUserPutIt) {
       << "the panel's coming moved the tree to " << TreeText();
 }
 
+// The screen made smaller for as long as the object lives (xrandr on the test's X server), as a
+// user's change of resolution does; the full size again at the end.
+class SmallerScreen {
+ public:
+  SmallerScreen(int width, int height) { Resize(width, height); }
+  ~SmallerScreen() { Resize(kWholeScreen.right, kWholeScreen.bottom); }
+  SmallerScreen(const SmallerScreen&) = delete;
+  SmallerScreen& operator=(const SmallerScreen&) = delete;
+
+ private:
+  // Judged by the work area the window manager then announces, not by xrandr's status: it
+  // reports an error about the output's mode even when the screen did change.
+  static void Resize(int width, int height) {
+    e2e::Run({"xrandr", "--fb", std::to_string(width) + "x" + std::to_string(height)});
+  }
+};
+
+TEST_F(WorkArea, AChangeOfTheScreensSizeTakesTheTreeAlong) {
+  StartProgram();
+  ASSERT_TRUE(TreeComesTo(CornerOf(kWholeScreen))) << "the tree stands at " << TreeText();
+  {
+    SmallerScreen screen(800, 600);
+    const XRect small{0, 0, 800, 600};
+    ASSERT_TRUE(WorkAreaBecomes(small)) << "the screen did not become 800 x 600";
+    EXPECT_TRUE(TreeComesTo(CornerOf(small))) << "the tree stands at " << TreeText();
+  }
+  ASSERT_TRUE(WorkAreaBecomes(kWholeScreen));
+  EXPECT_TRUE(TreeComesTo(CornerOf(kWholeScreen))) << "the tree stands at " << TreeText();
+}
+
 struct EdgePanel {
   const char* name;
   const char* position;  // tint2's panel_position
