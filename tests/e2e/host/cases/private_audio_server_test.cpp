@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/environment.h"
@@ -25,8 +26,8 @@
 namespace e2e {
 namespace {
 
-// One variable of this process (and so of the servers it starts) set, or unset for nothing, for
-// as long as the object lives.
+// One variable of this process (and so of the servers it starts) set to a value, or unset when
+// there is none, for as long as the object lives.
 class ScopedVariable {
  public:
   ScopedVariable(std::string name, const std::optional<std::string>& value)
