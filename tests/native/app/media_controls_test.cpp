@@ -266,6 +266,7 @@ TEST_F(MediaControls, NothingToSkipOnceStoppedOrBeforeAnythingPlayed) {
   Remote().Previous();
   Remote().Play();
   Remote().Pause();
+  EXPECT_EQ(Actions(), Entries{}) << "before anything played";
   PlayFile(L"/music/one.mp3");
   ChooseMenu(L"Stop Music");
   engine.SetMode(ES_MODE_STOPPED);
@@ -316,8 +317,8 @@ TEST_F(MediaControls, SeeksStayInsideTheTrack) {
   const int64_t length = int64_t{RECORDING_SIZE_MS} * 1000;
   const Case kCases[] = {
       {1000000, true, "ESSetPos(42,2234)"},
-      {-position - 1, true, "ESSetPos(42,0)"},  // before the start: the start
-      {length - position, false, nullptr},      // to the end: the next entry
+      {-position - 1000000, true, "ESSetPos(42,0)"},  // before the start: the start
+      {length - position, false, nullptr},            // to the end: the next entry
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.offsetUs);

@@ -48,4 +48,24 @@ TEST_F(WithoutEngine, MusicBoxEndsAtTheModeQuery) {
   EXPECT_FALSE(Form1->Timer2->Enabled());
 }
 
+// The desktop's media controls reach the same player: with no engine behind it they can do
+// nothing, and unlike a menu item, which the user chose, they raise no box for it.
+TEST_F(WithoutEngine, TheMediaControlsFindNothingToControlAndRaiseNoBox) {
+  const size_t boxes = sim.errorBoxes.size();
+  EXPECT_FALSE(Form1->Playing().canControl);
+  EXPECT_FALSE(Form1->Playing().canPlay);
+  EXPECT_EQ(Form1->PositionUs(), 0);
+  Form1->Play();
+  Form1->Pause();
+  Form1->PlayPause();
+  Form1->Next();
+  Form1->Previous();
+  EXPECT_FALSE(Form1->SeekBy(1000000));
+  EXPECT_FALSE(Form1->SetPositionUs(1000000));
+  Form1->SetVolume(0.5);
+  Form1->OpenFile("/music/a.mp3");
+  EXPECT_EQ(sim.errorBoxes.size(), boxes);
+  EXPECT_TRUE(Form1->Timer->Enabled()) << "nothing changed";
+}
+
 }  // namespace
