@@ -252,10 +252,14 @@ TEST_F(DebianPackage, ManualPagesRenderWithoutAWarning) {
 }
 
 // The options, the keys with what each does, and the exit statuses with their meanings are the
-// same in the page as in the help of the esplay beside it, both ways round.
+// same in the page as in the help of the esplay beside it (-h's and --help's), both ways round.
 TEST_F(DebianPackage, EsplaysManualPageSaysWhatItsHelpSays) {
-  const e2e::CommandResult help = e2e::Run({(root_ / "usr/bin/esplay").string(), "--help"});
+  const std::string esplay = (root_ / "usr/bin/esplay").string();
+  const e2e::CommandResult help = e2e::Run({esplay, "--help"});
   ASSERT_TRUE(help.Succeeded()) << help.err;
+  const e2e::CommandResult shortHelp = e2e::Run({esplay, "-h"});
+  EXPECT_TRUE(shortHelp.Succeeded()) << shortHelp.err;
+  EXPECT_EQ(shortHelp.out, help.out) << "-h and --help answer alike";
   const EsplayHelp fromHelp = ReadHelp(help.out);
   ASSERT_GE(fromHelp.options.size(), 5u) << help.out;
   ASSERT_GE(fromHelp.keys.size(), 5u) << help.out;
