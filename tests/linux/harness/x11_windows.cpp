@@ -280,10 +280,13 @@ SolidWindow::SolidWindow(Kind kind, const XRect& at, unsigned long rgb)
   XSetWindowAttributes attributes{};
   attributes.background_pixel = rgb;  // the test display's visual is 24-bit true colour
   attributes.override_redirect = kind == Kind::Backdrop ? True : False;
+  // A click that misses the program's windows ends here, not on the root window (where the
+  // window manager would open its own menu).
+  attributes.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask;
   window_ = XCreateWindow(display_, DefaultRootWindow(display_), at.left, at.top,
                           static_cast<unsigned>(at.right - at.left),
-                          static_cast<unsigned>(at.bottom - at.top), 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect,
+                          static_cast<unsigned>(at.bottom - at.top), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixel | CWOverrideRedirect | CWDontPropagate,
                           &attributes);
   if (kind == Kind::Ordinary) {
     XSizeHints hints{};
