@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "harness/desktop.h"
 #include "harness/process.h"
@@ -139,21 +140,38 @@ TEST_F(WorkArea, ADraggedTreeStaysWhereTheUserPutIt) {
       << "the panel's coming moved the tree to " << TreeText();
 }
 
-// The screen made smaller for as long as the object lives (xrandr on the test's X server), as a
-// user's change of resolution does; the full size again at the end.
+// The screen switched to a smaller resolution for as long as the object lives, as a user's
+// change of resolution does (xrandr on the test's X server, whose one output Xvfb calls
+// "screen"), and back to its own at the end.  The mode is the test's own: Xvfb offers only its
+// start size.
 class SmallerScreen {
  public:
-  SmallerScreen(int width, int height) { Resize(width, height); }
-  ~SmallerScreen() { Resize(kWholeScreen.right, kWholeScreen.bottom); }
+  SmallerScreen(int width, int height)
+      : mode_("pinewink-" + std::to_string(width) + "x" + std::to_string(height)) {
+    // A 60 Hz mode line of that size; Xvfb shows any timing it is given.
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    XRandr({"--newmode", mode_, "40", w, std::to_string(width + 40), std::to_string(width + 168),
+            std::to_string(width + 256), h, std::to_string(height + 1), std::to_string(height + 5),
+            std::to_string(height + 28)});
+    XRandr({"--addmode", kOutput, mode_});
+    XRandr({"--output", kOutput, "--mode", mode_});
+  }
+  ~SmallerScreen() {
+    XRandr({"--output", kOutput, "--mode", "1024x768"});
+    XRandr({"--delmode", kOutput, mode_});
+    XRandr({"--rmmode", mode_});
+  }
   SmallerScreen(const SmallerScreen&) = delete;
   SmallerScreen& operator=(const SmallerScreen&) = delete;
 
  private:
-  // Judged by the work area the window manager then announces, not by xrandr's status: it
-  // reports an error about the output's mode even when the screen did change.
-  static void Resize(int width, int height) {
-    e2e::Run({"xrandr", "--fb", std::to_string(width) + "x" + std::to_string(height)});
+  static constexpr const char* kOutput = "screen";
+  // What became of it is judged by the work area the window manager announces.
+  static void XRandr(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xrandr");
+    e2e::Run(arguments);
   }
+  const std::string mode_;
 };
 
 TEST_F(WorkArea, AChangeOfTheScreensSizeTakesTheTreeAlong) {
