@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "harness/wait.h"
 
@@ -305,6 +307,60 @@ SolidWindow::SolidWindow(Kind kind, const XRect& at, unsigned long rgb)
 SolidWindow::~SolidWindow() {
   XDestroyWindow(display_, window_);
   XCloseDisplay(display_);
+}
+
+DesktopScaleSetting::DesktopScaleSetting(int scale) : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the display");
+  const Window root = DefaultRootWindow(display_);
+  window_ = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+  Set(scale);
+  const Atom selection = XInternAtom(display_, "_XSETTINGS_S0", False);
+  XSetSelectionOwner(display_, selection, window_, CurrentTime);
+  XEvent manager{};
+  manager.xclient.type = ClientMessage;
+  manager.xclient.window = root;
+  manager.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+  manager.xclient.format = 32;
+  manager.xclient.data.l[0] = CurrentTime;
+  manager.xclient.data.l[1] = static_cast<long>(selection);
+  manager.xclient.data.l[2] = static_cast<long>(window_);
+  XSendEvent(display_, root, False, StructureNotifyMask, &manager);
+  XSync(display_, False);
+}
+
+DesktopScaleSetting::~DesktopScaleSetting() {
+  XDestroyWindow(display_, window_);  // the selection has no owner then
+  XCloseDisplay(display_);
+}
+
+// One integer setting in the machine's own byte order: the byte order, a serial, the count, then
+// the setting's type, name (padded to four bytes), the serial of its last change and its value.
+void DesktopScaleSetting::Set(int scale) {
+  const std::string name = "Gdk/WindowScalingFactor";
+  const uint16_t one = 1;
+  std::vector<unsigned char> data{
+      static_cast<unsigned char>(*reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst
+                                                                                    : MSBFirst),
+      0, 0, 0};
+  auto append = [&](const void* bytes, size_t size) {
+    const auto* from = static_cast<const unsigned char*>(bytes);
+    data.insert(data.end(), from, from + size);
+  };
+  const uint32_t serial = ++serial_, count = 1, value = static_cast<uint32_t>(scale);
+  const uint16_t length = static_cast<uint16_t>(name.size());
+  append(&serial, 4);
+  append(&count, 4);
+  data.push_back(0);  // an integer
+  data.push_back(0);
+  append(&length, 2);
+  append(name.data(), name.size());
+  while (data.size() % 4) data.push_back(0);
+  append(&serial, 4);
+  append(&value, 4);
+  const Atom settings = XInternAtom(display_, "_XSETTINGS_SETTINGS", False);
+  XChangeProperty(display_, window_, settings, settings, 8, PropModeReplace, data.data(),
+                  static_cast<int>(data.size()));
+  XSync(display_, False);
 }
 
 bool Covers(const std::vector<XRect>& rects, int x, int y) {

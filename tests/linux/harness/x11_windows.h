@@ -100,6 +100,24 @@ class SolidWindow {
   unsigned long window_ = 0;
 };
 
+// The desktop's settings manager as GNOME's and Xfce's tell every GTK program the desktop's
+// scale (Gdk/WindowScalingFactor): the owner of _XSETTINGS_S0, the settings in a property of its
+// window, which the programs watch, so that a change reaches them while they run.  Gone with the
+// object.
+class DesktopScaleSetting {
+ public:
+  explicit DesktopScaleSetting(int scale);
+  ~DesktopScaleSetting();
+  DesktopScaleSetting(const DesktopScaleSetting&) = delete;
+  DesktopScaleSetting& operator=(const DesktopScaleSetting&) = delete;
+  void Set(int scale);
+
+ private:
+  ::_XDisplay* display_;
+  unsigned long window_ = 0;
+  unsigned serial_ = 0;
+};
+
 // Whether the point lies in one of the rectangles.
 bool Covers(const std::vector<XRect>& rects, int x, int y);
 

@@ -33,12 +33,16 @@ constexpr unsigned long kBackdrop = 0x3C5A78;
 const e2e::Pixel kBackdropPixel{0x3C, 0x5A, 0x78};
 constexpr int kAboutWidth = 289, kAboutHeight = 149;  // the About window's client, logical
 
-// Sets a variable of the environment for as long as it lives; the program inherits it.
+// Sets (or, given nothing, takes away) a variable of the environment for as long as it lives;
+// the program inherits it.
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnvironment() {
     if (old_)
@@ -312,6 +316,56 @@ TEST_P(DesktopScale, TheDragsToleranceIsInLogicalPixelsAndItsOutlineWhereTheTree
                      << left << " and " << right << " of " << -dy << " on the left and right";
   EXPECT_TRUE(e2e::WaitUntil([&] { return x().ScreenRect(tree_) == target; }))
       << "the tree stands at " << x().ScreenRect(tree_).left << "," << x().ScreenRect(tree_).top;
+}
+
+// The desktop's own scale setting instead of GDK_SCALE: the tree starts at it, and follows it
+// when the user changes it while the tree is up.
+TEST(DesktopScaleSettingTest, TheTreeStartsAtTheDesktopsScaleAndFollowsAChange) {
+  LINUX_E2E_REQUIRE_DISPLAY();
+  X11Windows x;
+  const WindowManager windowManager;
+  const SolidWindow backdrop(SolidWindow::Kind::Backdrop, XRect{0, 0, 1024, 768}, kBackdrop);
+  e2e::xdo::MoveTo({2, 2});
+  DesktopScaleSetting setting(2);
+  std::unique_ptr<NativePinewink> program;
+  {
+    const ScopedEnvironment noGdkScale("GDK_SCALE", std::nullopt);
+    program = std::make_unique<NativePinewink>(x, ArtifactDir());
+  }
+  const std::vector<XRect> outline = StoredOutline();
+  // Each scale as the tree is shown at it: its size, its shape, its pixels.
+  auto shownAt = [&](int n, const char* screenshot) {
+    const unsigned long tree = program->Tree();
+    XRect at;
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+      at = x.ScreenRect(tree);
+      return at.right - at.left == kTreeWidth * n && at.bottom - at.top == kTreeHeight * n;
+    })) << "at scale "
+        << n << " the tree is " << at.right - at.left << " wide";
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+      return ShapeDifference(x.Shape(tree, ShapeKind::Bounding), Scaled(outline, n)).empty() &&
+             ShapeDifference(x.Shape(tree, ShapeKind::Input), Scaled(outline, n)).empty();
+    })) << "at scale "
+        << n << ": " << ShapeDifference(x.Shape(tree, ShapeKind::Bounding), Scaled(outline, n));
+    // Two frames of the twinkle: the one drawn as the window is exposed, and a frame change,
+    // which is drawn straight onto the window.
+    Judgement first, later;
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+      first = Judge(e2e::TakeScreenshot(ArtifactDir() / screenshot), x.ScreenRect(tree), n);
+      return first.wrongInside == 0 && first.wrongOutside == 0;
+    })) << "at scale "
+        << n << ", " << Describe(first);
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+      later = Judge(e2e::TakeScreenshot(ArtifactDir() / screenshot), x.ScreenRect(tree), n);
+      return later.frame != first.frame && later.wrongInside == 0 && later.wrongOutside == 0;
+    })) << "at scale "
+        << n << ", after " << Describe(first) << ", " << Describe(later);
+  };
+  shownAt(2, "scale-2.png");
+  setting.Set(1);
+  shownAt(1, "scale-1.png");
+  setting.Set(2);
+  shownAt(2, "scale-2-again.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DesktopScale, ::testing::Values(1, 2, 3),
