@@ -7,24 +7,16 @@
 #include <string>
 
 #include "session_bus.h"
-#include "sound_case.h"
 
 namespace linux_e2e {
 namespace {
 
-class MediaBus : public SoundCase {
+class MediaBus : public SessionBusCase {
  protected:
-  void SetUp() override {
-    SoundCase::SetUp();
-    if (IsSkipped()) return;
-    bus_ = std::make_unique<PrivateSessionBus>();
-  }
   void TearDown() override {
     second_.reset();
-    SoundCase::TearDown();  // the programs before their bus
-    bus_.reset();
+    SessionBusCase::TearDown();
   }
-  std::unique_ptr<PrivateSessionBus> bus_;
   std::unique_ptr<NativePinewink> second_;
 };
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "session_bus.h"
-#include "sound_case.h"
 
 namespace linux_e2e {
 namespace {
@@ -43,17 +42,8 @@ void MakeTwoStepMp3(const e2e::ScratchFolder& folder, const std::string& name) {
           .Succeeded());
 }
 
-class MediaControlsOnTheBus : public SoundCase {
+class MediaControlsOnTheBus : public SessionBusCase {
  protected:
-  void SetUp() override {
-    SoundCase::SetUp();
-    if (IsSkipped()) return;
-    bus_ = std::make_unique<PrivateSessionBus>();
-  }
-  void TearDown() override {
-    SoundCase::TearDown();  // the program before its bus
-    bus_.reset();
-  }
   // Started, once its player is on the bus.
   NativePinewink& StartOnBus() {
     NativePinewink& program = Start();
@@ -67,8 +57,6 @@ class MediaControlsOnTheBus : public SoundCase {
     ASSERT_TRUE(e2e::WaitUntil([&] { return recorder.SoFar().Seconds() >= from + seconds; }))
         << "the sink recording stalled";
   }
-
-  std::unique_ptr<PrivateSessionBus> bus_;
 };
 
 TEST_F(MediaControlsOnTheBus, PlayFileAndStopMusicFromTheMenuAreSeenOnTheBus) {

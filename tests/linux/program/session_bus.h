@@ -1,5 +1,5 @@
 // A session bus of the test's own for the native program and the tools that talk to it as a
-// desktop would (playerctl, gdbus), and those tools' answers.
+// desktop would (playerctl, gdbus), those tools' answers, and the sound case on such a bus.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "harness/desktop.h"
 #include "harness/process.h"
 #include "harness/wait.h"
+#include "sound_case.h"
 
 namespace linux_e2e {
 
@@ -174,6 +175,25 @@ class BusMonitor {
  private:
   std::filesystem::path file_;
   std::unique_ptr<e2e::ChildProcess> process_;
+};
+
+// A sound case whose program and tools share a private session bus.
+class SessionBusCase : public SoundCase {
+ protected:
+  void SetUp() override {
+    SoundCase::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(e2e::Run({"playerctl", "--version"}).Succeeded())
+        << "needs playerctl (Debian's package; scripts/setup installs it)";
+    bus_ = std::make_unique<PrivateSessionBus>();
+  }
+  void TearDown() override {
+    SoundCase::TearDown();  // the program before its bus
+    bus_.reset();
+  }
+
+ private:
+  std::unique_ptr<PrivateSessionBus> bus_;
 };
 
 }  // namespace linux_e2e
