@@ -1,8 +1,13 @@
 #include "native_pinewink.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "art/Art.h"
 #include "harness/desktop.h"
@@ -49,10 +54,18 @@ std::vector<XRect> StoredOutline() {
 
 NativePinewink::NativePinewink(X11Windows& x, const std::filesystem::path& workingDir,
                                const std::filesystem::path& program)
-    : x_(x) {
+    : x_(x), log_(ArtifactDir() / "pinewink.log") {
   const std::string path = program.empty() ? PINEWINK_PROGRAM : program.string();
-  process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{path},
-                                                 ArtifactDir() / "pinewink.log", workingDir);
+  // The file choosers save their settings through GSettings, whose desktop store (dconf) needs
+  // a session bus that the test display lacks: it warns that it cannot start one.  Kept in
+  // memory, every run of the program starts from the same settings and writes none into the
+  // home folder that all cases and all test runs on the machine share (a private bus from
+  // dbus-run-session would silence the warning but let dconf write there).  Inherited by the
+  // program; a variable the test's environment already sets wins.
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(log_, ec); !ec) logStart_ = size;
+  process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{path}, log_, workingDir);
   const bool shown = e2e::WaitUntil([&] {
     if (!process_->Running()) return true;  // gone: no point waiting
     for (unsigned long window : x_.FindByTitle(kTreeTitle)) {
@@ -67,9 +80,36 @@ NativePinewink::NativePinewink(X11Windows& x, const std::filesystem::path& worki
 }
 
 NativePinewink::~NativePinewink() {
-  if (!process_->Running()) return;
-  process_->Signal(SIGTERM);
-  if (!process_->WaitForExit(e2e::kDeadline)) process_->Kill();
+  if (process_->Running()) {
+    process_->Signal(SIGTERM);
+    if (!process_->WaitForExit(e2e::kDeadline)) process_->Kill();
+  }
+  if (const std::vector<std::string> warnings = ToolkitWarnings(); !warnings.empty()) {
+    std::string lines;
+    for (const std::string& line : warnings) lines += "\n  " + line;
+    ADD_FAILURE() << "the program's output (" << log_.string() << ") holds " << warnings.size()
+                  << " toolkit warning(s):" << lines;
+  }
+}
+
+std::vector<std::string> NativePinewink::ToolkitWarnings() const {
+  // GLib prints "<domain>-<LEVEL> **: <time>: <message>"; under G_DEBUG=fatal-criticals a
+  // critical is also the program's last line.
+  static const char* const kMarks[] = {"Gtk-WARNING",          "Gtk-CRITICAL",
+                                       "GLib-GObject-WARNING", "GLib-GObject-CRITICAL",
+                                       "GLib-WARNING",         "GLib-CRITICAL"};
+  std::vector<std::string> found;
+  std::ifstream log(log_);
+  log.seekg(static_cast<std::streamoff>(logStart_));
+  for (std::string line; std::getline(log, line);) {
+    for (const char* mark : kMarks) {
+      if (line.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 bool NativePinewink::HasLoaded(const std::filesystem::path& file) {

@@ -1,7 +1,11 @@
 // The native pinewink of this tree, started as a user starts it, looked at and handled from
-// outside as a user would: the tree's pixels, its menu, its dialogs.  Always stopped again.
+// outside as a user would: the tree's pixels, its menu, its dialogs.  Always stopped again, and
+// what it printed read for the toolkit's complaints: a GTK or GLib warning or critical is a
+// fault of the program even when nothing on the screen shows it (a dialog used after GTK
+// destroyed it printed them and went on).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,12 +41,17 @@ class NativePinewink {
   // Throws if it never appears.
   NativePinewink(X11Windows& x, const std::filesystem::path& workingDir,
                  const std::filesystem::path& program = {});
-  ~NativePinewink();  // ends the program if it is still running
+  // Ends the program if it is still running, and fails the running test if the program's output
+  // holds a toolkit warning (ToolkitWarnings), with those lines in the message.
+  ~NativePinewink();
 
   unsigned long Tree() const { return tree_; }
   e2e::ChildProcess& Process() { return *process_; }
   // Whether the running program has this file mapped (a module it loaded).
   bool HasLoaded(const std::filesystem::path& file);
+  // The lines of this run's output that are GTK's or GLib's warnings or criticals
+  // ("Gtk-WARNING", "GLib-GObject-CRITICAL", ...), in the order printed.
+  std::vector<std::string> ToolkitWarnings() const;
 
   // A pixel of the tree on its middle column, at or below the given row (screen coordinates).
   e2e::xdo::Point TreePixel(int fromRow = kTreeHeight / 2);
@@ -67,6 +76,8 @@ class NativePinewink {
  private:
   X11Windows& x_;
   const std::vector<XRect> outline_ = StoredOutline();
+  const std::filesystem::path log_;
+  std::uintmax_t logStart_ = 0;  // the log is appended to: this run's output begins here
   std::unique_ptr<e2e::ChildProcess> process_;
   unsigned long tree_ = 0;
 };
