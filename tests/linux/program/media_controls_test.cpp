@@ -197,6 +197,30 @@ TEST_F(MediaControlsOnTheBus, StopIsStopMusicAndOpenPlaysTheFileGiven) {
   EXPECT_EQ(Playerctl({"status"}), "Playing");
 }
 
+TEST_F(MediaControlsOnTheBus, TheVolumeSetIsAnnouncedAndHeard) {
+  e2e::MakeToneMp3(*music_ / "tone.mp3", 660, 8.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  StartOnBus();
+  const BusMonitor monitor;
+  ASSERT_TRUE(monitor.WaitForLine({"is owned by"})) << "the monitor did not start";
+  ASSERT_EQ(Playerctl({"open", FileUri(*music_ / "tone.mp3")}), "");
+  const std::vector<e2e::HeardTone> tones = WaitForTones(recorder, 1, 0.5);
+  ASSERT_FALSE(tones.empty()) << "nothing played";
+  EXPECT_EQ(Playerctl({"volume"}), "1.000000");
+
+  const double setAt = recorder.SoFar().Seconds();
+  ASSERT_EQ(Playerctl({"volume", "0.5"}), "");
+  EXPECT_TRUE(monitor.WaitForLine({"PropertiesChanged", "'Volume': <0.5"})) << monitor.Text();
+  // What the output already queued is heard at the old volume (up to a second): the same tone
+  // is compared before the change and well after it.
+  RecordFor(recorder, 2.5);
+  const e2e::Recording recording = recorder.SoFar();
+  const int before = e2e::PeakLevel(recording, {tones[0].start + 0.1, setAt});
+  const int after = e2e::PeakLevel(recording, {setAt + 1.5, setAt + 2.5});
+  EXPECT_NEAR(static_cast<double>(after) / before, 0.5, 0.05)
+      << "peak " << before << " at full volume, " << after << " at half";
+}
+
 // A bare test display or an ssh session: no address at all, or one where no bus listens.
 using WithoutASessionBus = SoundCase;
 
