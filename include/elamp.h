@@ -179,13 +179,18 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    mode becomes OPEN); ES_ERR_CALLBACK for missing callbacks.
  *                                    A device that takes longer than the entry waits goes on
  *                                    opening on the playback thread: ESPlay's music starts once
- *                                    it is open.
+ *                                    it is open.  A sound server's stream that the last track
+ *                                    played to its end on is taken over instead, when the output
+ *                                    settings and the format are the same and it is at most 2.5 s
+ *                                    since the end (also across ESClose and ESOpen): the next
+ *                                    track is heard at once.  ESStop and ESDeInitModule close it.
  *  ESPlay(h)                      -> READY -> PLAYING, from the start limit (or the position
  *                                    set with ESSetPos since); else ES_ERR_MODE.  After ENDED,
  *                                    ESInitStream + ESPlay plays the file again from its start.
  *  ESStop(h)                      -> PLAYING, PAUSED or READY -> STOPPED, silent at once (what
  *                                    the device still queued is dropped); in other modes it does
- *                                    nothing and succeeds.  The input stays open.
+ *                                    nothing and succeeds.  The input stays open; no device stays
+ *                                    open.
  *  ESPause(h) / ESResume(h)       -> PLAYING -> PAUSED / PAUSED -> PLAYING, position kept; else
  *                                    ES_ERR_MODE.
  *  ESClose(h)                     -> stops and closes: any mode -> CLOSED; always succeeds.

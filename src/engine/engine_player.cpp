@@ -121,9 +121,9 @@ void EnginePlayer::InitStream() {
   EndSessionLocked(deadline);  // a WAV file is finished before the next one is begun
   mode_ = ES_MODE_OPEN;        // until the output is prepared again, nothing plays
   std::shared_ptr<PlaybackSession> session =
-      PlaybackSession::Start(outputSettings_, decoder_, volume_);
+      PlaybackSession::Start(outputSettings_, decoder_, volume_, TakeKeptDeviceLocked(deadline));
   if (session->WaitUntilOpened(deadline) == PlaybackSession::OpenState::Failed) {
-    session->Outcome();
+    session->Stop(deadline);
     throw EngineError(session->OpenError());
   }
   session_ = std::move(session);
@@ -154,6 +154,7 @@ void EnginePlayer::Stop() {
   const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
+  EndKeptLocked(deadline);
   if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) {
     pendingFailure_ = ES_ERR_NONE;  // stopped by the user: nothing is left to report
     return;
@@ -179,13 +180,21 @@ void EnginePlayer::Resume() {
 }
 
 void EnginePlayer::Close() {
-  Shutdown();
+  const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();  // a track that has just ended may keep its device for the next file
+  EndSessionLocked(deadline);
+  decoder_.reset();
+  positionFrames_ = 0;
+  pendingStart_.reset();
+  mode_ = ES_MODE_CLOSED;
 }
 
 void EnginePlayer::Shutdown() {
   const Deadline deadline = std::chrono::steady_clock::now() + kEntryWait;
   std::lock_guard<std::mutex> lock(mutex_);
   EndSessionLocked(deadline);
+  EndKeptLocked(deadline);
   decoder_.reset();
   positionFrames_ = 0;
   pendingStart_.reset();
@@ -251,7 +260,8 @@ int32_t EnginePlayer::LastError() {
 
 // The playback thread cannot take the handle's lock (an entry may hold it while waiting for the
 // thread), so it only marks itself finished; the next entry turns that into the mode here. The
-// thread has closed its device by then.
+// thread has closed its device by then, unless the track played to its end on a device that it
+// keeps for the next track (ended_).
 //
 // A track that ends because the device failed ends like any other (mode 3), so that a caller
 // that waits for the end goes on; the failure is kept and reported by the next ESInitStream or
@@ -264,6 +274,10 @@ void EnginePlayer::RefreshModeLocked() {
   if (ended->Played()) positionFrames_ = ended->PositionFrames();
   if (code != ES_ERR_NONE) lastError_ = code;
   if (outcome == PlaybackOutcome::Ended) {
+    if (ended->KeepsDevice()) {
+      EndKeptLocked(std::chrono::steady_clock::now() + kEntryWait);
+      ended_ = std::move(ended);
+    }
     mode_ = ES_MODE_ENDED;
   } else if (outcome == PlaybackOutcome::OutputFailed) {
     mode_ = ES_MODE_ENDED;
@@ -271,6 +285,23 @@ void EnginePlayer::RefreshModeLocked() {
   } else if (mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED || mode_ == ES_MODE_READY) {
     mode_ = ES_MODE_STOPPED;  // ESInitStream opens a new device
   }
+  if (ended) ended->Stop(std::chrono::steady_clock::now() + kEntryWait);  // its thread has ended
+}
+
+void EnginePlayer::EndKeptLocked(Deadline deadline) {
+  if (ended_) std::exchange(ended_, nullptr)->Stop(deadline);
+}
+
+// The device that the last track ended on, when it suits the next one: same settings, same
+// format.
+std::unique_ptr<Output> EnginePlayer::TakeKeptDeviceLocked(Deadline deadline) {
+  if (!ended_) return nullptr;
+  std::shared_ptr<PlaybackSession> ended = std::exchange(ended_, nullptr);
+  if (!ended->Fits(outputSettings_, decoder_->decoder->Format())) {
+    ended->Stop(deadline);
+    return nullptr;
+  }
+  return ended->TakeKeptDevice(deadline);
 }
 
 void EnginePlayer::EndSessionLocked(Deadline deadline) {

@@ -72,6 +72,8 @@ class EnginePlayer {
  private:
   void RefreshModeLocked();
   void EndSessionLocked(Deadline deadline);
+  void EndKeptLocked(Deadline deadline);
+  std::unique_ptr<Output> TakeKeptDeviceLocked(Deadline deadline);
   void RequireOpenLocked() const;
   bool SessionPlaysLocked() const;
   int64_t ClampToLength(int64_t frame) const;
@@ -92,7 +94,11 @@ class EnginePlayer {
 
   std::shared_ptr<SharedDecoder> decoder_;
   std::shared_ptr<PlaybackSession> session_;  // from ESInitStream until it has ended
-  int64_t positionFrames_ = 0;                // while no session plays
+  // The session that played the last track to its end, for as long as it may keep its device
+  // for the next ESInitStream (PlaybackSession::kKeepAfterEnd). ESClose leaves it, so that the
+  // next file of a list is heard as soon as the one before; ESStop and ESDeInitModule end it.
+  std::shared_ptr<PlaybackSession> ended_;
+  int64_t positionFrames_ = 0;  // while no session plays
 };
 
 }  // namespace elamp

@@ -37,6 +37,14 @@ class Output {
   // thread, which reads the position between writes, reads it seldom: the position shown then
   // moves on with the clock in between.
   virtual bool TakesLargePieces() const { return false; }
+  // Asked once a track has drained: true for a device that may play the next track of the same
+  // format as it stands, and is worth keeping open for it. A sound server's stream is: a new one
+  // meets a sink that has fallen back to its idle pace (a null sink renders up to 2 s ahead
+  // then) and is heard only once the sink has played that out, while the sink keeps the pace of
+  // a stream that stays.
+  virtual bool KeepsForNextTrack() { return false; }
+  // The next track begins on a device that was kept (KeepsForNextTrack).
+  virtual void BeginNextTrack() {}
 
   // Makes a waiting Write() or Drain() return soon; safe from any thread.
   void Interrupt() {

@@ -34,9 +34,10 @@ int32_t CodeOf(std::exception_ptr failure, int32_t otherwise) {
 
 std::shared_ptr<PlaybackSession> PlaybackSession::Start(const OutputSettings& settings,
                                                         std::shared_ptr<SharedDecoder> decoder,
-                                                        const std::atomic<int32_t>& volume) {
+                                                        const std::atomic<int32_t>& volume,
+                                                        std::unique_ptr<Output> kept) {
   std::shared_ptr<PlaybackSession> session(
-      new PlaybackSession(settings, std::move(decoder), volume));
+      new PlaybackSession(settings, std::move(decoder), volume, std::move(kept)));
   // The thread holds the session too, so that one that was let go lives until its thread ends.
   session->thread_ = std::thread([self = session] { self->Run(); });
   return session;
@@ -44,12 +45,13 @@ std::shared_ptr<PlaybackSession> PlaybackSession::Start(const OutputSettings& se
 
 PlaybackSession::PlaybackSession(const OutputSettings& settings,
                                  std::shared_ptr<SharedDecoder> decoder,
-                                 const std::atomic<int32_t>& volume)
+                                 const std::atomic<int32_t>& volume, std::unique_ptr<Output> kept)
     : settings_(settings),
       shared_(std::move(decoder)),
       format_(shared_->decoder->Format()),
       lengthFrames_(shared_->decoder->LengthFrames()),
       volume_(volume),
+      output_(std::move(kept)),
       position_(format_.rate) {}
 
 PlaybackSession::~PlaybackSession() {
@@ -109,30 +111,60 @@ void PlaybackSession::Stop(Deadline deadline) {
     requests_.stop = true;
     if (output_) output_->Interrupt();
     wake_.notify_all();
-    changed_.wait_until(lock, deadline, [this] { return Finished(); });
+    if (!changed_.wait_until(lock, deadline, [this] { return done_; })) {
+      lock.unlock();
+      LetGo();
+      return;
+    }
   }
-  if (Finished()) {
-    if (thread_.joinable()) thread_.join();
-  } else {
-    LetGo();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool PlaybackSession::KeepsDevice() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return keeping_ && !done_;
+}
+
+bool PlaybackSession::Fits(const OutputSettings& settings, const PcmFormat& format) const {
+  return settings.mode == settings_.mode && settings.name == settings_.name &&
+         settings.device == settings_.device && settings.deviceNumber == settings_.deviceNumber &&
+         settings.bufferCount == settings_.bufferCount &&
+         settings.bufferBytes == settings_.bufferBytes && format.rate == format_.rate &&
+         format.channels == format_.channels && format.bitsPerSample == format_.bitsPerSample;
+}
+
+std::unique_ptr<Output> PlaybackSession::TakeKeptDevice(Deadline deadline) {
+  std::unique_ptr<Output> taken;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    requests_.handOver = true;
+    wake_.notify_all();
+    if (!changed_.wait_until(lock, deadline, [this] { return done_; })) {
+      lock.unlock();
+      Stop(deadline);  // the thread is late: it closes the device itself
+      return nullptr;
+    }
+    taken = std::move(handedOver_);
   }
+  if (thread_.joinable()) thread_.join();
+  return taken;
 }
 
 void PlaybackSession::LetGo() {
+  std::shared_ptr<SharedDecoder> decoder;
   {
+    std::lock_guard<std::mutex> lock(mutex_);
+    decoder = shared_;
+  }
+  if (decoder) {
     // Waits at most for the frame being decoded: the thread is inside the device, not here.
-    std::lock_guard<std::mutex> lock(shared_->lock);
+    std::lock_guard<std::mutex> lock(decoder->lock);
     cutOff_ = true;
   }
   // The thread goes on running the module's code after the handle has gone, perhaps after the
   // module was released by its caller: from now on the module stays until the process ends.
   KeepModuleLoaded();
   thread_.detach();
-}
-
-PlaybackOutcome PlaybackSession::Outcome() {
-  if (thread_.joinable()) thread_.join();
-  return outcome_;
 }
 
 // --- the thread ---------------------------------------------------------------------------
@@ -156,13 +188,41 @@ void PlaybackSession::Run() {
   } else {
     Finish(PlaybackOutcome::Stopped, 0);
   }
+  if (outcome_ == PlaybackOutcome::Ended) KeepDeviceForNextTrack();
   CloseDevice();
   std::lock_guard<std::mutex> lock(mutex_);
   finished_.store(true, std::memory_order_release);
+  done_ = true;
   changed_.notify_all();
 }
 
+// The end is made known at once; the device waits for the next session, a stop, or the time
+// to run out. A device that has failed since is not handed over.
+void PlaybackSession::KeepDeviceForNextTrack() {
+  bool keeps = false;
+  try {
+    keeps = output_->KeepsForNextTrack();
+  } catch (...) {
+  }
+  if (!keeps) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  shared_.reset();
+  keeping_ = true;
+  finished_.store(true, std::memory_order_release);
+  changed_.notify_all();
+  wake_.wait_for(lock, kKeepAfterEnd, [this] { return requests_.handOver || requests_.stop; });
+  if (requests_.handOver && !requests_.stop) handedOver_ = std::move(output_);
+  keeping_ = false;
+}
+
 bool PlaybackSession::OpenDevice() {
+  if (output_) {
+    output_->BeginNextTrack();  // kept from the track before, opened already
+    std::lock_guard<std::mutex> lock(mutex_);
+    openState_ = OpenState::Open;
+    changed_.notify_all();
+    return true;
+  }
   std::unique_ptr<Output> opened;
   int32_t code = 0;
   try {
@@ -176,6 +236,7 @@ bool PlaybackSession::OpenDevice() {
     outcome_ = PlaybackOutcome::OutputFailed;
     errorCode_.store(code);
     finished_.store(true, std::memory_order_release);
+    done_ = true;
     changed_.notify_all();
     return false;
   }

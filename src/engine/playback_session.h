@@ -7,6 +7,11 @@
 // the thread inside one of its calls for any length of time. A session that does not answer in
 // time is let go: it is cut off from the decoder, finishes on its own once the device lets it
 // (closing the device there), and frees itself; the handle is free for a new session at once.
+//
+// A track that has played to its end on a device worth keeping (Output::KeepsForNextTrack)
+// leaves the device open for a while: the handle's next track, which a caller starts when it sees
+// the end (a repeat, the next entry of a list), takes it over and is heard at once. Unclaimed, it
+// is closed by the thread after kKeepAfterEnd.
 #pragma once
 
 #include <atomic>
@@ -53,11 +58,17 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
  public:
   enum class OpenState { Opening, Open, Failed };
 
-  // Starts the thread, which opens the output at once; raises std::system_error when no thread
-  // can be had. volume (0..65535) is read as the PCM is produced, so a change is heard soon.
+  // How long a device is kept after the end of a track: longer than a caller that polls for the
+  // end once a second takes to start the next one, with room for a busy machine.
+  static constexpr std::chrono::milliseconds kKeepAfterEnd{2500};
+
+  // Starts the thread, which opens the output at once, or plays on `kept` (a device that an
+  // ended session handed over, TakeKeptDevice); raises std::system_error when no thread can be
+  // had. volume (0..65535) is read as the PCM is produced, so a change is heard soon.
   static std::shared_ptr<PlaybackSession> Start(const OutputSettings& settings,
                                                 std::shared_ptr<SharedDecoder> decoder,
-                                                const std::atomic<int32_t>& volume);
+                                                const std::atomic<int32_t>& volume,
+                                                std::unique_ptr<Output> kept = nullptr);
   ~PlaybackSession();
   PlaybackSession(const PlaybackSession&) = delete;
   PlaybackSession& operator=(const PlaybackSession&) = delete;
@@ -72,14 +83,23 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   void Pause();
   void Resume();
   void SeekTo(int64_t frame);
-  // Asks for silence at once and the device's release, and waits until the deadline for the
-  // thread to end. A thread that does not end in time is let go (see above); the session must
-  // not be used after that but may simply be dropped.
+  // Asks for silence at once and the device's release (a kept one too), and waits until the
+  // deadline for the thread to end. A thread that does not end in time is let go (see above);
+  // the session must not be used after that but may simply be dropped.
   void Stop(Deadline deadline);
 
+  // The track's outcome is known; the thread may still be keeping its device.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
-  // Valid once Finished(); joins the ended thread.
-  PlaybackOutcome Outcome();
+  // Valid once Finished().
+  PlaybackOutcome Outcome() const { return outcome_; }
+  // Once Finished(): whether the thread still holds the device open for the next track.
+  bool KeepsDevice();
+  // Whether a device of these settings and this format could be taken over from this session.
+  bool Fits(const OutputSettings& settings, const PcmFormat& format) const;
+  // Once Finished(): the device kept after the end, for the next session, or nullptr when none is
+  // kept (the track did not end on a device worth keeping, or it has been closed). Ends the
+  // thread as Stop does.
+  std::unique_ptr<Output> TakeKeptDevice(Deadline deadline);
   // ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT (or the output's own code)
   // when the device did, else 0.
   int32_t ErrorCode() const { return errorCode_.load(); }
@@ -92,17 +112,19 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     bool stop = false;
     bool pause = false;
     std::optional<int64_t> seek;
+    bool handOver = false;  // the kept device is wanted by the next session
   };
   struct CutOff {};  // thrown on the thread when the session was let go while it decoded
 
   PlaybackSession(const OutputSettings& settings, std::shared_ptr<SharedDecoder> decoder,
-                  const std::atomic<int32_t>& volume);
+                  const std::atomic<int32_t>& volume, std::unique_ptr<Output> kept);
   void LetGo();
 
   // On the thread.
   void Run();
   bool OpenDevice();
   bool WaitForPlay();
+  void KeepDeviceForNextTrack();
   void PlayTrack();
   bool PlayStep();
   void GoOnWithNewDevice(int64_t heard);
@@ -119,7 +141,9 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   auto WithDecoder(Use&& use);
 
   const OutputSettings settings_;
-  const std::shared_ptr<SharedDecoder> shared_;
+  // Let go of by the thread while it keeps the device, so that the file is not held open for a
+  // track that has ended; changed by the thread alone, under mutex_.
+  std::shared_ptr<SharedDecoder> shared_;
   const PcmFormat format_;
   const int64_t lengthFrames_;
   const std::atomic<int32_t>& volume_;
@@ -132,11 +156,14 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   Requests requests_;
   OpenState openState_ = OpenState::Opening;
   std::unique_ptr<Output> output_;
-  bool cutOff_ = false;  // under shared_->lock
+  std::unique_ptr<Output> handedOver_;  // the kept device, once the next session asked for it
+  bool cutOff_ = false;                 // under shared_->lock
 
   HeardPosition position_;
   std::atomic<bool> played_{false};
   std::atomic<bool> finished_{false};
+  bool keeping_ = false;  // under mutex_: the device is kept for the next track
+  bool done_ = false;     // under mutex_: the thread has closed or handed over its device
   std::atomic<int32_t> errorCode_{0};
   PlaybackOutcome outcome_ = PlaybackOutcome::Running;
   std::thread thread_;

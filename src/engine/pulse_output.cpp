@@ -231,6 +231,15 @@ class PulseOutput final : public Output {
 
   bool TakesLargePieces() const override { return true; }
 
+  // A drained stream stays connected, empty, at the latency it asked for.
+  bool KeepsForNextTrack() override {
+    Locked locked(*pa_, mainloop_);
+    return staged_.empty() && StreamUsable();
+  }
+
+  // The server's read position stood still while the stream was kept: that is no stall.
+  void BeginNextTrack() override { stall_.Restart(); }
+
   int64_t QueuedFrames() override {
     int64_t queued = static_cast<int64_t>(LatencyUsec()) * format_.rate / 1000000;
     return std::min(queued, writtenFrames_) + StagedFrames();

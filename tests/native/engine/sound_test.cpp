@@ -22,6 +22,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The server's playback streams by number, as pactl lists them, one a line.
+std::string PlayingStreams() {
+  std::string listed;
+  if (FILE* pactl = popen("pactl list short sink-inputs 2>/dev/null | cut -f1", "r")) {
+    char line[64];
+    while (fgets(line, sizeof line, pactl)) listed += line;
+    pclose(pactl);
+  }
+  return listed;
+}
+
 // Every test here plays into the test environment's null sink and records its monitor.
 class EngineRealSound : public ::testing::Test {
  protected:
@@ -210,6 +221,78 @@ TEST_F(EngineRealSound, ShortTracksArriveWhole) {
   for (const ToneSegment& t : tones) EXPECT_NEAR(t.seconds, 0.3, 0.01) << Describe(tones);
 }
 
+// The next track plays on the stream the last one ended on, when it has the same format: a new
+// stream would meet a sink fallen back to its idle pace, which a null sink of a desktop's
+// server plays out for up to 2 s before the new stream is heard (a restart was heard 0.5 s
+// late, a change of file 1 s). A stop, another format, or no next track in time let it go.
+TEST_F(EngineRealSound, TheNextTrackPlaysOnTheStreamTheLastEndedOn) {
+  ToneRecipe tone;
+  tone.seconds = 0.5;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  ToneRecipe other = tone;
+  other.rate = 48000;
+  ASSERT_TRUE(MakeTone(other, dir.File("o.wav"), dir.File("o.mp3")));
+  const EngineApi& e = Engine();
+  auto gone = [] {
+    for (auto until = Clock::now() + 10s; Clock::now() < until;) {
+      if (PlayingStreams().empty()) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(gone()) << "streams of an earlier case: " << PlayingStreams();
+
+  struct Next {
+    const char* what;
+    std::function<void(ESHandle)> before;  // what the caller does between the end and the start
+    bool sameStream;
+  };
+  auto reopenWith = [&e](const std::string& file) {
+    return [&e, file](ESHandle h) {
+      ASSERT_TRUE(e.ESClose(h));
+      ASSERT_TRUE(e.ESSetInputName(h, file.c_str()));
+      ASSERT_TRUE(e.ESOpen(h));
+    };
+  };
+  const Next cases[] = {
+      {"the restart at mode 3", [](ESHandle) {}, true},
+      {"the same file closed and opened again", reopenWith(dir.File("t.mp3")), true},
+      {"a file of another rate", reopenWith(dir.File("o.mp3")), false},
+      {"a stop after the end", [&](ESHandle h) { ASSERT_TRUE(e.ESStop(h)); }, false},
+  };
+  for (const Next& next : cases) {
+    SCOPED_TRACE(next.what);
+    EngineHandle h;
+    ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
+    ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+    ASSERT_TRUE(e.ESPlay(h));
+    ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+    const std::string ended = PlayingStreams();
+    next.before(h);
+    ASSERT_TRUE(e.ESInitStream(h));
+    const std::string started = PlayingStreams();
+    EXPECT_EQ(started == ended, next.sameStream) << "ended on " << ended << ", next on " << started;
+    ASSERT_TRUE(e.ESPlay(h));
+    ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+    EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+    EXPECT_EQ(PlayingStreams().empty(), false) << "kept after the end";
+    ASSERT_TRUE(e.ESStop(h));
+    EXPECT_EQ(PlayingStreams(), "") << "a stopped player holds no stream";
+  }
+
+  // Left alone after the end, the stream is let go of by itself.
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+  EXPECT_TRUE(gone()) << "the stream outlived its track: " << PlayingStreams();
+  EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_ENDED);
+  ASSERT_TRUE(e.ESInitStream(h)) << "a new stream once the kept one is gone";
+  ASSERT_TRUE(e.ESPlay(h));
+  EXPECT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
+}
+
 // A sound server that hangs (stopped with SIGSTOP, as a hung daemon or a vanished device looks to
 // its clients) holds no entry up: each returns within half a second whatever the device does.
 // The checks allow a second, so that only a wait on the server fails them and a loaded machine
@@ -235,16 +318,6 @@ class EngineFrozenServer : public ::testing::Test {
     return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   }
 
-  // The server's playback streams by number, as pactl lists them.
-  static std::string PlayingStreams() {
-    std::string listed;
-    if (FILE* pactl = popen("pactl list short sink-inputs 2>/dev/null | cut -f1", "r")) {
-      char line[64];
-      while (fgets(line, sizeof line, pactl)) listed += line;
-      pclose(pactl);
-    }
-    return listed;
-  }
   template <typename Condition>
   static bool Eventually(Condition&& condition) {
     auto until = Clock::now() + 10s;
