@@ -95,9 +95,9 @@ NativePinewink::~NativePinewink() {
 std::vector<std::string> NativePinewink::ToolkitWarnings() const {
   // GLib prints "<domain>-<LEVEL> **: <time>: <message>"; under G_DEBUG=fatal-criticals a
   // critical is also the program's last line.
-  static const char* const kMarks[] = {"Gtk-WARNING",          "Gtk-CRITICAL",
-                                       "GLib-GObject-WARNING", "GLib-GObject-CRITICAL",
-                                       "GLib-WARNING",         "GLib-CRITICAL"};
+  static const char* const kMarks[] = {
+      "Gtk-WARNING",  "Gtk-CRITICAL",  "Gdk-WARNING",          "Gdk-CRITICAL",
+      "GLib-WARNING", "GLib-CRITICAL", "GLib-GObject-WARNING", "GLib-GObject-CRITICAL"};
   std::vector<std::string> found;
   std::ifstream log(log_);
   log.seekg(static_cast<std::streamoff>(logStart_));

@@ -49,7 +49,7 @@ class NativePinewink {
   e2e::ChildProcess& Process() { return *process_; }
   // Whether the running program has this file mapped (a module it loaded).
   bool HasLoaded(const std::filesystem::path& file);
-  // The lines of this run's output that are GTK's or GLib's warnings or criticals
+  // The lines of this run's output that are GTK's, GDK's or GLib's warnings or criticals
   // ("Gtk-WARNING", "GLib-GObject-CRITICAL", ...), in the order printed.
   std::vector<std::string> ToolkitWarnings() const;
 
