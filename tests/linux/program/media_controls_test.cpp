@@ -77,6 +77,11 @@ TEST_F(MediaControlsOnTheBus, PlayFileAndStopMusicFromTheMenuAreSeenOnTheBus) {
   EXPECT_EQ(Playerctl({"metadata", "xesam:title"}), "Tone one");
   const std::string length = Playerctl({"metadata", "mpris:length"});
   EXPECT_NEAR(std::atoll(length.c_str()), 1000000, 30000) << length;
+  // The repeat plays the same file again: nothing the bus shows changes.
+  const std::streamoff beforeRepeats = monitor.End();
+  const size_t heard = e2e::HeardTones(recorder.SoFar()).size();
+  ASSERT_GE(WaitForTones(recorder, heard + 2).size(), heard + 2) << "the file did not repeat";
+  EXPECT_EQ(monitor.CountLines("PropertiesChanged", beforeRepeats), 0) << monitor.Text();
 
   const std::streamoff beforeStop = monitor.End();
   StopMusic(recorder);

@@ -152,6 +152,14 @@ class BusMonitor {
     const std::uintmax_t size = std::filesystem::file_size(file_, ec);
     return ec ? 0 : static_cast<std::streamoff>(size);
   }
+  // The lines after `from` that hold this piece.
+  int CountLines(const std::string& piece, std::streamoff from = 0) const {
+    std::ifstream in(file_);
+    in.seekg(from);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(piece) != std::string::npos;
+    return count;
+  }
   // Waits until a line after `from` holds every one of these pieces; returns that line.
   std::optional<std::string> WaitForLine(const std::vector<std::string>& pieces,
                                          std::streamoff from = 0) const {
