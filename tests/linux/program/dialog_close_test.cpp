@@ -64,8 +64,9 @@ const Dismissal kDismissals[] = {
     {"Escape", [](X11Windows&, unsigned long) { e2e::xdo::Key("Escape"); }},
     // The window manager closes the window as its title bar's close button does (openbox: the
     // close request to the client, WM_DELETE_WINDOW).  Asked through the window manager rather
-    // than clicked, as the open dialog's button can lie beyond the screen's right edge (its
-    // smallest width is 1048 px on a 1024 px screen).
+    // than clicked: the file chooser is at least as wide as the longest folder name on its path
+    // bar, and a test's folder is named after the test, so the button can lie beyond the
+    // screen's right edge (1048 px wide on a 1024 px screen).
     {"CloseButton",
      [](X11Windows&, unsigned long dialog) {
        const e2e::CommandResult closed = e2e::Run({"wmctrl", "-i", "-c", "0x" + ToHex(dialog)});
