@@ -532,9 +532,17 @@ void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
 }
 
 // The desktop's scale changed while the program runs (its XSETTINGS): GDK has resized the X
-// window, the outline and the direct repaint's surface follow.
+// window where it stands on the screen, which in logical pixels is another place now.  The
+// place is learnt again (a drag starts from it, a window shown again comes back to it), and
+// the outline and the direct repaint's surface follow the scale.
 void GtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
+  GdkWindow* gdk = gtk_widget_get_window(self->window_);
+  if (gdk && gtk_widget_get_mapped(self->window_)) {
+    int x = 0, y = 0;
+    gdk_window_get_root_origin(gdk, &x, &y);  // the frame's corner, as position_ counts it
+    self->position_ = Point{x, y};
+  }
   self->ApplyShape();
   self->Invalidate();
 }
