@@ -123,6 +123,9 @@ class PulseOutput final : public Output {
   // the server's clock while it waits: both well inside the stall watch's limit.
   static constexpr std::chrono::milliseconds kLookInterval{250};
   static constexpr std::chrono::milliseconds kTimingInterval{500};
+  // The most that the end waits for the sink after a drain: its latency, at most a quarter of
+  // the longest queue.
+  static constexpr std::chrono::microseconds kMostLeftAfterDrain{250000};
 
   PulseOutput(const OutputSettings& settings, const PcmFormat& format)
       : pa_(LoadPulse()), format_(format) {
@@ -206,6 +209,16 @@ class PulseOutput final : public Output {
       }
       WaitForNews(kLookInterval);
       locked.Take();
+    }
+    locked.Release();
+    // The server has taken the last of the stream into the sink once the drain is done, and the
+    // sink plays it over what is left of its latency: the end is the last sample heard, so that
+    // is waited for as well (a desktop server's null sink acknowledged the drain 14 ms before).
+    const uint64_t left = std::min<uint64_t>(LatencyUsec(), kMostLeftAfterDrain.count());
+    const Clock::time_point heard = Clock::now() + std::chrono::microseconds(left);
+    for (Clock::time_point now = Clock::now(); now < heard; now = Clock::now()) {
+      if (Interrupted()) return false;
+      WaitForNews(heard - now);
     }
     writtenFrames_ = 0;
     return true;
