@@ -3,7 +3,9 @@
 // its size with each pixel of the art an N by N block, cut along the outline enlarged the same
 // way for the eye and for the mouse, in the corner of the work area as the program counts it
 // (in logical pixels); the bubble, the menu and the About window are N times their size; the
-// drag's tolerance is in logical pixels and its outline is drawn where the window will go.
+// drag's tolerance is in logical pixels and its outline is drawn where the window will go.  The
+// desktop's own scale setting (XSETTINGS, as GNOME sets it) does the same, also when it changes
+// while the tree is up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
