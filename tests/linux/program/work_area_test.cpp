@@ -65,6 +65,10 @@ class WorkArea : public ::testing::Test {
     LINUX_E2E_REQUIRE_DISPLAY();
     display_ = std::make_unique<X11Windows>();
     windowManager_ = std::make_unique<WindowManager>();
+    // Done starting (the test environment's own manager may have only just named itself): GDK
+    // reads once what the manager supports, and without the work area among it reports the
+    // whole screen for good.
+    ASSERT_TRUE(x().WindowManagerTakesNewWindows());
     e2e::xdo::MoveTo({2, 2});  // the stated start: the pointer far from the tree's corner
   }
   void TearDown() override {
@@ -107,8 +111,11 @@ TEST_F(WorkArea, APanelStartedAfterTheTreeTakesItUpAndStoppedLetsItDownAgain) {
   panel_ = std::make_unique<Tint2Panel>("bottom center horizontal");
   ASSERT_TRUE(WorkAreaBecomes(kAboveBottomPanel)) << "tint2 took no room off the work area";
   EXPECT_TRUE(TreeComesTo(CornerOf(kAboveBottomPanel))) << "the tree stands at " << TreeText();
-  // Its pot is not under the panel: every pixel inside the outline shows the tree.
-  EXPECT_GE(program_->FrameShown(ArtifactDir() / "above-the-panel.png"), 0);
+  // Its pot is not under the panel: every pixel inside the outline shows the tree (once the
+  // tree has been drawn at its new place).
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    return program_->FrameShown(ArtifactDir() / "above-the-panel.png") >= 0;
+  })) << "the screen does not show the whole tree above the panel";
 
   panel_.reset();
   ASSERT_TRUE(WorkAreaBecomes(kWholeScreen));
