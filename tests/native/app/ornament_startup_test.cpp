@@ -99,9 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A screen smaller than the tree: the formula holds, as nothing sticks out below.
         Screen{60, 100, {0, 0, 60, 100}, {-19, -58, 58, 92}}));
 
-TEST_F(OrnamentStartup, PositionIsComputedAnewAtEveryStartNotDuringARun) {
+// Within a run only the system's word of a change moves the tree (ornament_work_area_test).
+TEST_F(OrnamentStartup, PositionIsComputedAnewAtEveryStartNotFromUnannouncedMetrics) {
   Start();
-  sim.SetMetric(forms::Metric::CxFullScreen, 800);  // the screen changes while it runs
+  sim.SetMetric(forms::Metric::CxFullScreen, 800);  // the screen changes while it runs, unheard
   sim.Advance(5000);
   EXPECT_EQ(Ornament().bounds.left, 945);
   Ornament().MoveNoActivate({10, 10});  // dragged elsewhere
