@@ -67,6 +67,18 @@ int32_t LengthOrUnknown(TElPlayer& player) {
   }
 }
 
+// A track that its device cut short ends like any other (mode 3), and the engine keeps the failure
+// for the next start. ESPlay with nothing prepared gives it up then, and refuses only the mode
+// when the track played to its end: so the failure is said for the file whose track it cut, not
+// for the next one.
+void RaiseFailureOfTheEnd(TElPlayer& player) {
+  try {
+    player.Play();
+  } catch (const TElSException& e) {
+    if (e.ErrorCode() != ES_ERR_MODE) throw;
+  }
+}
+
 // Waits for the end of the track; raises when the engine reports a failure on the way. A track
 // that plays in real time is looked at a few times a second (each look wakes the process); one
 // decoded to a file or to nothing ends as fast as decoding goes, so it is looked at often.
@@ -90,6 +102,7 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
     }
     std::this_thread::sleep_for(pollEvery);
   }
+  RaiseFailureOfTheEnd(player);
   if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
 }
 
@@ -178,6 +191,7 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
       nextStatus = std::chrono::steady_clock::now();  // the key's effect shows at once
     }
   }
+  RaiseFailureOfTheEnd(player);
   keyboard.ClearStatus();
   return TrackEnd::kPlayed;
 }

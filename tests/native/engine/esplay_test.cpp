@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "support/engine_api.h"
 #include "support/media.h"
+#include "support/private_sound_server.h"
 
 namespace enginetest {
 namespace {
@@ -73,6 +75,36 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
   EXPECT_EQ(r.err, "esplay: " + dir.File("empty.mp3") + ": Input stream failure.\n");
   EXPECT_NE(r.out.find(dir.File("b.mp3") + "  0:02  22050 Hz  mono  [2/2]"), std::string::npos)
       << "the file after the failure still plays: " << r.out;
+}
+
+// A track that its device cut short (a server hung longer than the engine looks for a new
+// stream) is that file's failure, said for it, and esplay ends with status 1; the file after it
+// is not blamed, and plays once the server answers again.
+TEST(Esplay, ATrackCutByItsDeviceIsThatFilesFailure) {
+  if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("pulseaudio"))
+    GTEST_SKIP() << "needs sox, lame and pulseaudio";
+  TempDir dir;
+  ToneRecipe cut, next;
+  cut.seconds = 4;
+  next.seconds = 1;
+  ASSERT_TRUE(MakeTone(cut, dir.File("cut.wav"), dir.File("cut.mp3")));
+  ASSERT_TRUE(MakeTone(next, dir.File("next.wav"), dir.File("next.mp3")));
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Running()) << "the private sound server did not start";
+
+  Result r;
+  std::thread esplay([&] {
+    r = RunEsplay(dir.File("cut.mp3") + " " + dir.File("next.mp3"));  // the server's one sink
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  server.Freeze();
+  // Past the stall limit and the time a new stream is given: the first track ends as failed.
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  server.Thaw();
+  esplay.join();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "esplay: " + dir.File("cut.mp3") + ": Output device failure.\n") << r.out;
+  EXPECT_NE(r.out.find(dir.File("next.mp3")), std::string::npos) << r.out;
 }
 
 TEST(Esplay, WritesTheTrackToAWavFile) {
