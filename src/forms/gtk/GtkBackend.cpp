@@ -11,6 +11,7 @@
 #include "forms/gtk/Dialogs.h"
 #include "forms/gtk/DirectoryListing.h"
 #include "forms/gtk/GtkWindowPeer.h"
+#include "forms/gtk/LayerSurface.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/PopupMenu.h"
 #include "forms/gtk/ScreenFocusRect.h"
@@ -40,14 +41,13 @@ constexpr int kMaximizedFrame = 4;
 }  // namespace
 
 GtkBackend::GtkBackend(ResourceFinder resources) : resources_(std::move(resources)) {
-  gdk_set_allowed_backends("x11");
   // Everything is drawn with cairo on X; GL is never used.  GDK would still ask the X server's
   // GL for the best visuals as it opens the display, which loads the GL driver (under Mesa's
   // software renderer, LLVM: some 55 MB resident).  GDK reads the switch only here; the
   // programs the desktop starts for us (the browser) do not inherit it.
   const bool glChosen = g_getenv("GDK_GL") != nullptr;
   if (!glChosen) g_setenv("GDK_GL", "disable", TRUE);
-  const bool opened = gtk_init_check(nullptr, nullptr);
+  const bool opened = OpenDisplayForOrnament();
   if (!glChosen) g_unsetenv("GDK_GL");
   if (!opened) throw std::runtime_error("Cannot open the display");
 }
@@ -92,8 +92,16 @@ std::optional<std::wstring> GtkBackend::RunFolderDialog(const FolderDialogParams
   return RunFolderChooser(ParentOf(params.owner), params);
 }
 
-std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer*, const std::vector<MenuEntry>& entries,
-                                              Point screen) {
+std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
+                                              const std::vector<MenuEntry>& entries, Point screen) {
+  // A Wayland menu is a popup of a surface of the program's, placed relative to it.
+  GtkWindowPeer* peer = dynamic_cast<GtkWindowPeer*>(owner);
+  if (OnLayerShell() && peer && peer->IsVisible()) {
+    const Rect at = peer->Bounds();
+    return ShowPopupMenu(
+        entries, screen,
+        MenuParent{gtk_widget_get_window(GTK_WIDGET(peer->Window())), Point{at.left, at.top}});
+  }
   return ShowPopupMenu(entries, screen);
 }
 
@@ -129,7 +137,9 @@ Rect GtkBackend::WorkArea() {
 
 void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
   workAreaWatch_.reset();
-  if (onChange) workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
+  // A layer surface is kept inside the panels' room by the compositor itself.
+  if (onChange && !OnLayerShell())
+    workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
 }
 
 Point GtkBackend::CursorPos() {
@@ -146,6 +156,8 @@ Point GtkBackend::MeasureText(const std::wstring& text, const TFont& font) {
 }
 
 void GtkBackend::DrawFocusRectOnScreen(const Rect& r) {
+  // A Wayland client has no root window to draw on: there the tree moves when it is released.
+  if (OnLayerShell()) return;
   DrawFocusRectOnRoot(r);
 }
 

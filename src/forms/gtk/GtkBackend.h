@@ -24,9 +24,10 @@ class WorkAreaWatch;
 
 class GtkBackend : public Backend {
  public:
-  // Opens the display through GDK's X11 backend (also under a Wayland session, whose windows
-  // can neither place themselves nor stay above others).  Throws std::runtime_error when there
-  // is no display.
+  // Opens the display: GDK's Wayland backend where the compositor offers layer shell (the tree
+  // is a layer surface there), else its X11 backend (also XWayland under a compositor without
+  // it, whose own windows can neither place themselves nor stay above others).  Throws
+  // std::runtime_error when there is no display.
   explicit GtkBackend(ResourceFinder resources = {});
   ~GtkBackend() override;
   GtkBackend(const GtkBackend&) = delete;

@@ -71,9 +71,12 @@ void Connect(GtkWidget* widget, const char* signal, GCallback handler, gpointer 
 GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listener)
     : params_(params), listener_(listener) {
   // Hints are popups the window manager never sees: above everything, never activated, no
-  // taskbar entry.  Every other window is managed.
-  window_ =
-      gtk_window_new(params.kind == WindowKind::Tool ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  // taskbar entry.  Every other window is managed.  With layer shell the tree and its hint are
+  // layer surfaces, which are made from toplevels.
+  layer_ = OnLayerShell() && (params.kind == WindowKind::Popup || params.kind == WindowKind::Tool);
+  anchor_ = params.kind == WindowKind::Tool ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight;
+  window_ = gtk_window_new(params.kind == WindowKind::Tool && !layer_ ? GTK_WINDOW_POPUP
+                                                                      : GTK_WINDOW_TOPLEVEL);
   if (!window_) throw std::runtime_error("Cannot create window");
   g_object_ref_sink(window_);
   GtkWindow* window = GTK_WINDOW(window_);
@@ -92,9 +95,13 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
       break;
     case WindowKind::Tool:
       gtk_window_set_accept_focus(window, FALSE);
-      gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
+      if (layer_)
+        gtk_window_set_decorated(window, FALSE);
+      else
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
       break;
   }
+  if (layer_) MakeLayerSurface(window, anchor_);
   // The ornament belongs to the desktop, not to one workspace: like a dock or a sticky note it
   // is on every workspace (and above there too).  The other windows stay where they were opened.
   if (params.kind == WindowKind::Popup) gtk_window_stick(window);
@@ -134,7 +141,7 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // A window with a caption is placed by its outer rectangle: learn the frame's size now.
   // The window manager sizes the frame by the window's hints (a fixed size: no resize handle),
   // which GTK would only set as it shows the window.
-  if (params.kind == WindowKind::Dialog) {
+  if (params.kind == WindowKind::Dialog && !OnLayerShell()) {
     GdkGeometry fixed{};
     fixed.min_width = fixed.max_width = std::max(client_.x, 1);
     fixed.min_height = fixed.max_height = std::max(client_.y, 1);
@@ -161,7 +168,10 @@ void GtkWindowPeer::ApplyPositionAndSize() {
   // A fixed size: the request is the size, and the window manager offers no resizing.
   gtk_widget_set_size_request(window_, width, height);
   gtk_window_resize(window, width, height);
-  gtk_window_move(window, position_.x, position_.y);
+  if (layer_)
+    PlaceLayerSurface(window, anchor_, position_, Point{width, height});
+  else
+    gtk_window_move(window, position_.x, position_.y);
 }
 
 void GtkWindowPeer::SetCaption(const std::wstring& text) {
@@ -209,7 +219,7 @@ void GtkWindowPeer::Show(bool activate) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_focus_on_map(window, activates ? TRUE : FALSE);
   if (!gtk_widget_get_visible(window_)) {
-    gtk_window_move(window, position_.x, position_.y);  // a window shown again comes back here
+    if (!layer_) gtk_window_move(window, position_.x, position_.y);  // shown again: back here
     gtk_widget_show(window_);
   }
   if (activates) gtk_window_present(window);
@@ -243,6 +253,11 @@ void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
 void GtkWindowPeer::ApplyShape() {
   GdkWindow* gdk = gtk_widget_get_window(window_);
   if (outline_.empty() || !gdk) return;
+  if (layer_) {
+    // The eye's outline is drawn (ClipToOutline); the mouse's is the surface's input region.
+    SetLayerInputOutline(window_, outline_);
+    return;
+  }
   // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
   // the window beneath.  It is given to the X server alone, which clips for free: a shape
   // that GDK knows of is also a clip of a few hundred rectangles that every repaint computes.
@@ -258,6 +273,10 @@ void GtkWindowPeer::ApplyShape() {
 }
 
 void GtkWindowPeer::SetTopMost(bool topMost) {
+  if (layer_) {
+    if (params_.kind == WindowKind::Popup) SetLayerAbove(GTK_WINDOW(window_), topMost);
+    return;  // the hint's layer is above all others
+  }
   gtk_window_set_keep_above(GTK_WINDOW(window_), topMost ? TRUE : FALSE);
   // A hint is above everything the moment it is mapped; raising it keeps it there.
   if (topMost && params_.kind == WindowKind::Tool) {
@@ -267,7 +286,10 @@ void GtkWindowPeer::SetTopMost(bool topMost) {
 
 void GtkWindowPeer::MoveNoActivate(Point topLeft) {
   position_ = topLeft;
-  gtk_window_move(GTK_WINDOW(window_), position_.x, position_.y);
+  if (layer_)
+    PlaceLayerSurface(GTK_WINDOW(window_), anchor_, position_, client_);
+  else
+    gtk_window_move(GTK_WINDOW(window_), position_.x, position_.y);
   if (!IsVisible()) Show(false);
 }
 
@@ -284,7 +306,8 @@ void GtkWindowPeer::Invalidate() {
 }
 
 bool GtkWindowPeer::PaintsDirectly() const {
-  return !params_.paintsBackground && gtk_widget_get_mapped(window_);
+  // The copy goes to the X server: a Wayland surface is drawn through GTK's frames.
+  return !params_.paintsBackground && !OnLayerShell() && gtk_widget_get_mapped(window_);
 }
 
 void GtkWindowPeer::CancelDirectPaint() {
@@ -385,7 +408,14 @@ void GtkWindowPeer::TrackMouseLeave() {
 
 uintptr_t GtkWindowPeer::Handle() const {
   GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (gdk && OnLayerShell()) return reinterpret_cast<uintptr_t>(gdk);  // no X window there
   return gdk ? static_cast<uintptr_t>(gdk_x11_window_get_xid(gdk)) : 0;
+}
+
+Point GtkWindowPeer::ScreenPoint(double x, double y, double xRoot, double yRoot) const {
+  if (!OnLayerShell()) return RoundedPoint(xRoot, yRoot);
+  const Point local = RoundedPoint(x, y);
+  return Point{position_.x + local.x, position_.y + local.y};
 }
 
 bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
@@ -414,6 +444,7 @@ gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 }
 
 void GtkWindowPeer::Paint(cairo_t* cr) {
+  if (layer_) ClipToOutline(cr, outline_);
   CairoCanvas canvas(cr);
   Paint(canvas);
 }
@@ -435,7 +466,7 @@ gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointe
   const std::optional<TMouseButton> button = ButtonOf(event->button);
   if (!button) return FALSE;
   const Point client = RoundedPoint(event->x, event->y);
-  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
   const bool doubleClick = self->IsDoubleClick(*event);
   Shielded([&] {
     if (doubleClick)
@@ -451,7 +482,7 @@ gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpoin
   const std::optional<TMouseButton> button = ButtonOf(event->button);
   if (!button) return FALSE;
   const Point client = RoundedPoint(event->x, event->y);
-  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
   if (self->drag_ && event->button == 1) {
     self->drag_->release = screen;
     self->drag_->ended = true;
@@ -463,7 +494,7 @@ gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpoin
 
 gboolean GtkWindowPeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  const Point screen = RoundedPoint(event->x_root, event->y_root);
+  const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
   if (Drag* drag = self->drag_) {
     Shielded([&] { drag->onMove(screen); });
     return TRUE;
@@ -538,7 +569,7 @@ void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
 void GtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
   GdkWindow* gdk = gtk_widget_get_window(self->window_);
-  if (gdk && gtk_widget_get_mapped(self->window_)) {
+  if (gdk && gtk_widget_get_mapped(self->window_) && !self->layer_) {
     int x = 0, y = 0;
     gdk_window_get_root_origin(gdk, &x, &y);  // the frame's corner, as position_ counts it
     self->position_ = Point{x, y};

@@ -10,6 +10,7 @@
 
 #include "forms/Backend.h"
 #include "forms/gtk/FrameExtents.h"
+#include "forms/gtk/LayerSurface.h"
 
 namespace forms::gtk {
 
@@ -81,6 +82,9 @@ class GtkWindowPeer : public WindowPeer {
   // Gives the X server the outline at the window's scale, for the eye and for the mouse.
   void ApplyShape();
   Insets FrameSize() const;
+  // Where a point of an event is on the screen.  A Wayland surface learns no global position of
+  // the pointer: there it is the surface's own place plus the point in the surface.
+  Point ScreenPoint(double x, double y, double xRoot, double yRoot) const;
 
   WindowParams params_;
   WindowListener& listener_;
@@ -90,6 +94,8 @@ class GtkWindowPeer : public WindowPeer {
   bool shown_ = false;  // the Application window is never mapped: its state lives here
   bool trackingLeave_ = false;
   Insets knownInsets_;
+  bool layer_ = false;  // a layer surface (the tree and its hint in a layer-shell session)
+  LayerAnchor anchor_ = LayerAnchor::kBottomRight;
   Drag* drag_ = nullptr;                      // the drag loop running on this window, if any
   guint directPaint_ = 0;                     // the idle source of a pending direct repaint
   cairo_surface_t* windowSurface_ = nullptr;  // the X window itself, for direct repaints

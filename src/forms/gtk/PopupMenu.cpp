@@ -65,15 +65,17 @@ GtkWidget* BuildMenu(const std::vector<MenuEntry>& entries, MenuRun& run) {
 
 }  // namespace
 
-std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point screen) {
+std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point screen,
+                                 const MenuParent& parent) {
   if (entries.empty()) return std::nullopt;
   MenuRun run;
   GtkWidget* menu = BuildMenu(entries, run);
   g_object_ref_sink(menu);
-  // The menu's top-left corner at the point: a rectangle of one pixel there on the root window.
-  GdkWindow* root = gdk_get_default_root_window();
-  const GdkRectangle at{screen.x, screen.y, 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST,
+  // The menu's top-left corner at the point: a rectangle of one pixel there on the root window,
+  // or on the window it is a popup of where a window knows no place on the screen (Wayland).
+  GdkWindow* relativeTo = parent.window ? parent.window : gdk_get_default_root_window();
+  const GdkRectangle at{screen.x - parent.origin.x, screen.y - parent.origin.y, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(menu), relativeTo, &at, GDK_GRAVITY_NORTH_WEST,
                          GDK_GRAVITY_NORTH_WEST, nullptr);
   if (!gtk_widget_get_visible(menu)) {
     // Without a pointer grab (another program holds the pointer) the menu cannot stay open.

@@ -2,6 +2,8 @@
 // right-aligned in a column of its own, run in a nested loop until it closes.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <optional>
 #include <vector>
 
@@ -9,7 +11,15 @@
 
 namespace forms::gtk {
 
+// The window a menu is a popup of, and where that window's top-left is on the screen; none: the
+// menu stands on the root window.
+struct MenuParent {
+  GdkWindow* window = nullptr;
+  Point origin;
+};
+
 // The index of the chosen entry, or nothing when the menu was dismissed.
-std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point screen);
+std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point screen,
+                                 const MenuParent& parent = {});
 
 }  // namespace forms::gtk
