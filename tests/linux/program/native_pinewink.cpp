@@ -93,14 +93,19 @@ NativePinewink::~NativePinewink() {
 }
 
 std::vector<std::string> NativePinewink::ToolkitWarnings() const {
+  return ToolkitWarningsIn(log_, logStart_);
+}
+
+std::vector<std::string> ToolkitWarningsIn(const std::filesystem::path& logFile,
+                                           std::uintmax_t from) {
   // GLib prints "<domain>-<LEVEL> **: <time>: <message>"; under G_DEBUG=fatal-criticals a
   // critical is also the program's last line.
   static const char* const kMarks[] = {
       "Gtk-WARNING",  "Gtk-CRITICAL",  "Gdk-WARNING",          "Gdk-CRITICAL",
       "GLib-WARNING", "GLib-CRITICAL", "GLib-GObject-WARNING", "GLib-GObject-CRITICAL"};
   std::vector<std::string> found;
-  std::ifstream log(log_);
-  log.seekg(static_cast<std::streamoff>(logStart_));
+  std::ifstream log(logFile);
+  log.seekg(static_cast<std::streamoff>(from));
   for (std::string line; std::getline(log, line);) {
     for (const char* mark : kMarks) {
       if (line.find(mark) != std::string::npos) {

@@ -33,6 +33,9 @@ std::vector<XRect> StoredOutline();
 int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
                   const std::vector<imaging::IndexedImage>& frames, const XRect& covered = {});
 std::vector<imaging::IndexedImage> Frames();
+// The lines of a program's log from an offset on that are GTK's, GDK's or GLib's warnings or
+// criticals, in the order printed.
+std::vector<std::string> ToolkitWarningsIn(const std::filesystem::path& log, std::uintmax_t from);
 
 class NativePinewink {
  public:

@@ -1,0 +1,203 @@
+#include "harness/sway_session.h"
+
+#include <X11/Xlib.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "harness/vnc_input.h"
+#include "harness/wait.h"
+
+namespace linux_e2e {
+
+namespace {
+
+bool OnPath(const char* program) {
+  return e2e::Run({"sh", "-c", std::string("command -v ") + program}, std::chrono::seconds(10))
+      .Succeeded();
+}
+
+// A port nobody listens on now, for the VNC server.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof any;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("no free port for the VNC server");
+  }
+  close(fd);
+  return ntohs(any.sin_port);
+}
+
+std::string Hex(e2e::Pixel p) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
+  return text;
+}
+
+// The characters a US keyboard types with Shift held.
+bool NeedsShift(char c) {
+  return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
+}
+
+}  // namespace
+
+std::string MissingSway() {
+  for (const char* program : {"sway", "swaymsg", "grim", "wayvnc", "setpriv"})
+    if (!OnPath(program)) return program;
+  if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
+  return {};
+}
+
+SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper) {
+  const passwd* user = getpwnam(kCompositorUser);
+  if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
+  char folder[] = "/tmp/pinewink-sway-XXXXXX";
+  if (!mkdtemp(folder)) throw std::runtime_error("no runtime folder for sway");
+  runtimeDir_ = folder;
+  // The compositor's own, as a session's runtime folder is its user's alone.
+  if (chown(folder, user->pw_uid, user->pw_gid) != 0 || chmod(folder, 0700) != 0)
+    throw std::runtime_error("cannot give the runtime folder to " + std::string(kCompositorUser));
+  const std::filesystem::path config = runtimeDir_ / "config";
+  {
+    std::ofstream out(config);
+    out << "output * bg " << Hex(wallpaper) << " solid_color\n"
+        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << "\n"
+        << "xwayland disable\n"
+        << "default_border none\n";
+  }
+  if (chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
+    throw std::runtime_error("cannot give sway its configuration");
+  // Headless, drawn in memory, with no input devices of the machine's.
+  sway_ = std::make_unique<e2e::ChildProcess>(
+      std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(user->pw_uid),
+                               "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "env",
+                               "-i", "HOME=" + runtimeDir_.string(),
+                               "XDG_RUNTIME_DIR=" + runtimeDir_.string(), "WLR_BACKENDS=headless",
+                               "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sway", "-c",
+                               config.string()},
+      logs / "sway.log");
+  const bool up = e2e::WaitUntil([&] {
+    if (!sway_->Running()) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
+        waylandDisplay_ = name;
+      if (name.rfind("sway-ipc.", 0) == 0) ipcSocket_ = entry.path();
+    }
+    return !waylandDisplay_.empty() && !ipcSocket_.empty();
+  });
+  if (!up || !sway_->Running()) throw std::runtime_error("sway did not start; see sway.log");
+  const int port = FreePort();
+  vnc_ = std::make_unique<e2e::ChildProcess>(
+      ClientCommand({"wayvnc", "127.0.0.1", std::to_string(port)}), logs / "wayvnc.log");
+  // The server takes connections once it has the output and has made its pointer and keyboard.
+  e2e::WaitUntil([&] {
+    if (!vnc_->Running()) return true;
+    try {
+      input_ = std::make_unique<VncInput>(port);
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+    return true;
+  });
+  if (!input_) throw std::runtime_error("the VNC server did not start; see wayvnc.log");
+}
+
+SwaySession::~SwaySession() {
+  input_.reset();
+  vnc_.reset();   // killed and reaped
+  sway_.reset();  // likewise, and its clients lose their display
+  std::error_code ec;
+  std::filesystem::remove_all(runtimeDir_, ec);
+}
+
+std::vector<std::string> SwaySession::ClientCommand(const std::vector<std::string>& argv) const {
+  std::vector<std::string> command{"env", "WAYLAND_DISPLAY=" + waylandDisplay_,
+                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string()};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+e2e::Image SwaySession::Screenshot(const std::filesystem::path& savedAs) const {
+  const e2e::CommandResult shot = e2e::Run(ClientCommand({"grim", savedAs.string()}));
+  if (!shot.Succeeded()) throw std::runtime_error("grim took no screenshot: " + shot.err);
+  return e2e::LoadImage(savedAs);
+}
+
+void SwaySession::Msg(const std::vector<std::string>& args) const {
+  std::vector<std::string> command{"swaymsg", "-s", ipcSocket_.string()};
+  command.insert(command.end(), args.begin(), args.end());
+  const e2e::CommandResult result = e2e::Run(command);
+  if (!result.Succeeded())
+    throw std::runtime_error(e2e::CommandLine(command) + " failed: " + result.out + result.err);
+}
+
+bool SwaySession::HasWindow(const std::string& title) const {
+  const e2e::CommandResult tree =
+      e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree"});
+  return tree.Succeeded() && tree.out.find("\"name\": \"" + title + "\"") != std::string::npos;
+}
+
+void SwaySession::PointerTo(int x, int y) const {
+  Msg({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)});
+}
+
+void SwaySession::Press(const std::string& button) const {
+  Msg({"seat", "seat0", "cursor", "press", button});
+}
+
+void SwaySession::Release(const std::string& button) const {
+  Msg({"seat", "seat0", "cursor", "release", button});
+}
+
+void SwaySession::Click(int x, int y, const std::string& button) const {
+  PointerTo(x, y);
+  Press(button);
+  Release(button);
+}
+
+void SwaySession::LeftDrag(const std::vector<std::pair<int, int>>& points) {
+  if (points.empty()) return;
+  input_->Pointer(points.front().first, points.front().second, 0);
+  for (const auto& [x, y] : points) input_->Pointer(x, y, 1);
+  input_->Pointer(points.back().first, points.back().second, 0);
+}
+
+void SwaySession::Key(const std::string& name) {
+  std::string key = name;
+  const bool control = key.rfind("ctrl+", 0) == 0;
+  if (control) key = key.substr(5);
+  const KeySym sym = XStringToKeysym(key.c_str());
+  if (sym == NoSymbol) throw std::runtime_error("no key named " + name);
+  const KeySym ctrl = XStringToKeysym("Control_L");
+  if (control) input_->Send(static_cast<std::uint32_t>(ctrl), true);
+  input_->Send(static_cast<std::uint32_t>(sym), true);
+  input_->Send(static_cast<std::uint32_t>(sym), false);
+  if (control) input_->Send(static_cast<std::uint32_t>(ctrl), false);
+}
+
+void SwaySession::Type(const std::string& text) {
+  const auto shift = static_cast<std::uint32_t>(XStringToKeysym("Shift_L"));
+  for (char c : text) {
+    const bool shifted = NeedsShift(c);
+    if (shifted) input_->Send(shift, true);
+    // Latin-1's keysyms are the characters' codes.
+    input_->Send(static_cast<unsigned char>(c), true);
+    input_->Send(static_cast<unsigned char>(c), false);
+    if (shifted) input_->Send(shift, false);
+  }
+}
+
+}  // namespace linux_e2e

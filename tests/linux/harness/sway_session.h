@@ -1,0 +1,79 @@
+// A Wayland desktop for a case: sway, headless, with one 1024x768 output on a wallpaper of one
+// colour, started as the unprivileged user that scripts/setup creates (sway refuses to run as
+// root) in a runtime folder of its own, which root's clients reach as well.  The seat gets its
+// pointer and keyboard from a VNC server on the output (wayvnc): a headless compositor has no
+// input devices, and a seat without them offers clients no pointer and no keyboard.  The
+// pointer is moved and clicked through sway's own seat commands, dragged and the keys typed
+// through the VNC server.  Everything it starts is stopped again, by process, when it goes away.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/process.h"
+#include "harness/screenshot.h"
+
+namespace linux_e2e {
+
+// The user sway runs as; scripts/setup creates it.
+inline constexpr const char* kCompositorUser = "pinewink-compositor";
+
+// Empty when a sway session can be started here, else what is missing (for a skip message).
+std::string MissingSway();
+
+#define LINUX_E2E_REQUIRE_SWAY()                                                       \
+  do {                                                                                 \
+    if (std::string missing = linux_e2e::MissingSway(); !missing.empty())              \
+      GTEST_SKIP() << "needs " << missing << ": run scripts/setup (it installs them)"; \
+  } while (0)
+
+class VncInput;
+
+class SwaySession {
+ public:
+  // Starts sway and the VNC server and waits until the seat has a pointer and a keyboard.  Logs
+  // go into the folder given.  Throws std::runtime_error if either does not start.
+  SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper);
+  ~SwaySession();
+  SwaySession(const SwaySession&) = delete;
+  SwaySession& operator=(const SwaySession&) = delete;
+
+  static constexpr int kWidth = 1024, kHeight = 768;
+
+  // "env WAYLAND_DISPLAY=... XDG_RUNTIME_DIR=... GDK_BACKEND=wayland" before a client's argv.
+  std::vector<std::string> ClientCommand(const std::vector<std::string>& argv) const;
+  e2e::Image Screenshot(const std::filesystem::path& savedAs) const;
+
+  // sway's seat: the pointer to a point of the output, a button ("button1", "button3") pressed
+  // or released there.  Throws if sway refuses.
+  void PointerTo(int x, int y) const;
+  void Press(const std::string& button) const;
+  void Release(const std::string& button) const;
+  void Click(int x, int y, const std::string& button) const;
+  // A drag with the left button through the VNC server's pointer: pressed at the first point,
+  // moved through the others, released at the last.  sway's own cursor sends a surface no motion
+  // while a button is held on it (1.7, a layer surface), a pointer device does.
+  void LeftDrag(const std::vector<std::pair<int, int>>& points);
+
+  // Whether a toplevel with this title is in sway's tree (mapped, on the output).
+  bool HasWindow(const std::string& title) const;
+
+  // A key by its X keysym name ("Down", "Return", "Escape"); with "ctrl+", held with Control.
+  void Key(const std::string& name);
+  // Text of printable ASCII characters.
+  void Type(const std::string& text);
+
+ private:
+  void Msg(const std::vector<std::string>& args) const;
+
+  std::filesystem::path runtimeDir_;
+  std::string waylandDisplay_;
+  std::filesystem::path ipcSocket_;
+  std::unique_ptr<e2e::ChildProcess> sway_;
+  std::unique_ptr<e2e::ChildProcess> vnc_;
+  std::unique_ptr<VncInput> input_;
+};
+
+}  // namespace linux_e2e

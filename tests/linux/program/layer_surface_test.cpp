@@ -1,0 +1,145 @@
+// The native pinewink on a Wayland desktop whose compositor offers layer shell (sway, headless):
+// the tree is a layer surface in the output's bottom-right corner, cut to the stored outline on
+// a transparent surface (the wallpaper shows through), above a normal window while TopMost is
+// checked and below it when not, twinkling; its menu works by the keyboard, "Play File" is
+// heard, a drag of 5 px leaves it where it is and one of 6 px moves it, "Exit" ends it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "harness/desktop.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/sink_recorder.h"
+#include "harness/sway_session.h"
+#include "harness/wait.h"
+#include "wayland_pinewink.h"
+
+namespace linux_e2e {
+namespace {
+
+// A colour that neither the art nor the covering window has.
+constexpr e2e::Pixel kWallpaper{0x30, 0x60, 0x90};
+constexpr e2e::Pixel kMagenta{0xff, 0x00, 0xff};
+
+class LayerSurfaceTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LINUX_E2E_REQUIRE_SWAY();
+    sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+    sway_->PointerTo(2, 2);  // far from the tree's corner
+  }
+  void TearDown() override {
+    program_.reset();
+    sway_.reset();
+  }
+
+  WaylandPinewink& Start(const std::filesystem::path& folder = ArtifactDir()) {
+    program_ = std::make_unique<WaylandPinewink>(*sway_, folder);
+    return *program_;
+  }
+  e2e::Image Screen() { return sway_->Screenshot(ArtifactDir() / "screen.png"); }
+
+  std::unique_ptr<SwaySession> sway_;
+  std::unique_ptr<WaylandPinewink> program_;
+  const std::vector<XRect> outline_ = StoredOutline();
+};
+
+TEST_F(LayerSurfaceTree, StandsInTheOutputsCornerWithTheWallpaperShowingThroughItsCutAway) {
+  WaylandPinewink& program = Start();
+  const XRect corner = WaylandPinewink::Corner();
+  EXPECT_GE(program.FrameAt(corner), 0) << "no frame of the tree in the corner";
+  const e2e::Image screen = Screen();
+  int cutAway = 0, notWallpaper = 0;
+  for (int y = corner.top; y < corner.bottom; ++y) {
+    for (int x = corner.left; x < corner.right; ++x) {
+      if (Covers(outline_, x - corner.left, y - corner.top)) continue;
+      ++cutAway;
+      if (!(screen.At(x, y) == kWallpaper)) ++notWallpaper;
+    }
+  }
+  EXPECT_GT(cutAway, 0);
+  EXPECT_EQ(notWallpaper, 0) << "of " << cutAway << " pixels outside the outline";
+}
+
+TEST_F(LayerSurfaceTree, Twinkles) {
+  WaylandPinewink& program = Start();
+  const int first = program.FrameAt(WaylandPinewink::Corner());
+  ASSERT_GE(first, 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    const int now = program.FrameAt(WaylandPinewink::Corner());
+    return now >= 0 && now != first;
+  })) << "only frame "
+      << first << " was seen";
+}
+
+TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot) {
+  WaylandPinewink& program = Start();
+  e2e::ChildProcess window(
+      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Covering"}),
+      ArtifactDir() / "window.log");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Screen().At(300, 300) == kMagenta; }))
+      << "the normal window did not fill the output";
+  EXPECT_TRUE(program.ShowsTreeAt(WaylandPinewink::Corner())) << "the window covers the tree";
+
+  program.Choose(MenuItem::kTopMost);
+  const XRect corner = WaylandPinewink::Corner();
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    return Screen().At(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2) == kMagenta;
+  })) << "with TopMost off the normal window does not cover the tree";
+}
+
+TEST_F(LayerSurfaceTree, ADragOfFivePixelsLeavesItWhereItIsAndOneOfSixMovesIt) {
+  WaylandPinewink& program = Start();
+  // Each drag starts where the one before left the tree: a drag within the tolerance that moved
+  // it would put every later place off by its distance.
+  struct Drag {
+    int dx, dy;
+  };
+  const Drag drags[] = {{5, 0}, {-6, 0}, {0, -5}, {0, -6}, {-4, -3}, {-6, -6}};
+  XRect at = WaylandPinewink::Corner();
+  // The presses alternate between two rows of the tree 25 px apart: two presses at one place in
+  // quick succession are a double-click, which opens "Play File".
+  int row = kTreeHeight / 2;
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE("drag by " + std::to_string(drag.dx) + "," + std::to_string(drag.dy));
+    row = row == kTreeHeight / 2 ? kTreeHeight / 2 + 25 : kTreeHeight / 2;
+    ASSERT_TRUE(Covers(outline_, kTreeWidth / 2, row));
+    const int x = at.left + kTreeWidth / 2, y = at.top + row;
+    sway_->LeftDrag({{x, y}, {x + drag.dx / 2, y + drag.dy / 2}, {x + drag.dx, y + drag.dy}});
+    sway_->PointerTo(2, 2);  // the pointer's arrow off the tree, whose pixels are compared
+    const bool moves = std::abs(drag.dx) > 5 || std::abs(drag.dy) > 5;
+    if (moves)
+      at = XRect{at.left + drag.dx, at.top + drag.dy, at.right + drag.dx, at.bottom + drag.dy};
+    EXPECT_TRUE(program.ShowsTreeAt(at)) << "the tree is not at " << at.left << "," << at.top;
+  }
+}
+
+TEST_F(LayerSurfaceTree, ExitFromTheMenuByTheKeyboardEndsTheProgram) {
+  WaylandPinewink& program = Start();
+  program.Choose(MenuItem::kExit);
+  const std::optional<int> status = program.Process().WaitForExit(e2e::kDeadline);
+  ASSERT_TRUE(status) << "the program is still running";
+  EXPECT_EQ(*status, 0);
+}
+
+TEST_F(LayerSurfaceTree, PlayFileThroughTheFileChooserIsHeard) {
+  LINUX_E2E_REQUIRE_SOUND();
+  e2e::ScratchFolder music(ArtifactDir() / "music");
+  e2e::MakeToneMp3(music.Path() / "tone.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  WaylandPinewink& program = Start(music.Path());
+  program.Choose(MenuItem::kPlayFile);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->HasWindow("Open"); })) << "no file chooser opened";
+  sway_->Key("ctrl+l");
+  sway_->Type((music.Path() / "tone.mp3").string());
+  sway_->Key("Return");
+  const std::vector<e2e::HeardTone> tones = e2e::WaitForTones(recorder, 1);
+  ASSERT_FALSE(tones.empty()) << "nothing was heard";
+  EXPECT_TRUE(e2e::SamePitch(tones.front().frequency, 880));
+}
+
+}  // namespace
+}  // namespace linux_e2e

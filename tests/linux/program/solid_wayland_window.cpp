@@ -1,0 +1,27 @@
+// A normal window of another program on a Wayland desktop: a toplevel of one solid colour that
+// the tree's art does not have (magenta), titled as the first argument asks.  sway tiles it over
+// the whole output, as it does a lone window.
+#include <gtk/gtk.h>
+
+namespace {
+
+gboolean Fill(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gdk_set_allowed_backends("wayland");
+  if (!gtk_init_check(nullptr, nullptr)) return 1;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), argc > 1 ? argv[1] : "Solid window");
+  gtk_widget_set_app_paintable(window, TRUE);
+  g_signal_connect(window, "draw", G_CALLBACK(Fill), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}

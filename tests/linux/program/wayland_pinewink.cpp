@@ -1,0 +1,91 @@
+#include "wayland_pinewink.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "harness/desktop.h"
+#include "harness/wait.h"
+
+namespace linux_e2e {
+
+namespace {
+
+// A pixel of the tree on its middle column, at or below the middle row.
+std::pair<int, int> TreePoint(const XRect& at, const std::vector<XRect>& outline) {
+  for (int y = kTreeHeight / 2; y < kTreeHeight; ++y)
+    if (Covers(outline, kTreeWidth / 2, y)) return {at.left + kTreeWidth / 2, at.top + y};
+  throw std::runtime_error("the outline has no pixel on its middle column");
+}
+
+}  // namespace
+
+XRect WaylandPinewink::Corner() {
+  const int right = SwaySession::kWidth - 2, bottom = SwaySession::kHeight;
+  return XRect{right - kTreeWidth, bottom - kTreeHeight, right, bottom};
+}
+
+WaylandPinewink::WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir)
+    : sway_(sway), log_(ArtifactDir() / "pinewink.log") {
+  // As on X11 (NativePinewink): the choosers' settings in memory, none written to the home.
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(log_, ec); !ec) logStart_ = size;
+  process_ = std::make_unique<e2e::ChildProcess>(sway_.ClientCommand({PINEWINK_PROGRAM}), log_,
+                                                 workingDir);
+  if (!ShowsTreeAt(Corner()) || !process_->Running())
+    throw std::runtime_error("pinewink showed no tree in the output's corner");
+}
+
+WaylandPinewink::~WaylandPinewink() {
+  if (process_->Running()) {
+    process_->Signal(SIGTERM);
+    if (!process_->WaitForExit(e2e::kDeadline)) process_->Kill();
+  }
+  if (const std::vector<std::string> warnings = ToolkitWarningsIn(log_, logStart_);
+      !warnings.empty()) {
+    std::string lines;
+    for (const std::string& line : warnings) lines += "\n  " + line;
+    ADD_FAILURE() << "the program's output (" << log_.string() << ") holds " << warnings.size()
+                  << " toolkit warning(s):" << lines;
+  }
+}
+
+int WaylandPinewink::FrameAt(const XRect& at) {
+  // Numbered, so that the last few of a failing case can be looked at.
+  const std::filesystem::path shot =
+      ArtifactDir() / ("screen-" + std::to_string(shots_++ % 8) + ".png");
+  return FrameOnScreen(sway_.Screenshot(shot), at, outline_, frames_);
+}
+
+bool WaylandPinewink::ShowsTreeAt(const XRect& at) {
+  return e2e::WaitUntil([&] { return !process_->Running() || FrameAt(at) >= 0; }) &&
+         process_->Running();
+}
+
+std::vector<e2e::Pixel> WaylandPinewink::MenuArea(const XRect& treeAt) {
+  const e2e::Image screen = sway_.Screenshot(ArtifactDir() / "menu-area.png");
+  std::vector<e2e::Pixel> area;
+  for (int y = std::max(treeAt.bottom - 260, 0); y < treeAt.bottom; ++y)
+    for (int x = std::max(treeAt.left - 150, 0); x < treeAt.left; ++x)
+      area.push_back(screen.At(x, y));
+  return area;
+}
+
+void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
+  const std::vector<e2e::Pixel> closed = MenuArea(treeAt);
+  const auto [x, y] = TreePoint(treeAt, outline_);
+  sway_.Click(x, y, "button3");
+  sway_.PointerTo(2, 2);  // the pointer's arrow off the tree, whose pixels are compared
+  if (!e2e::WaitUntil([&] { return MenuArea(treeAt) != closed; }))
+    throw std::runtime_error("no menu opened on the tree");
+  for (int i = 0; i < static_cast<int>(item); ++i) sway_.Key("Down");
+  sway_.Key("Return");
+  if (!e2e::WaitUntil([&] { return !process_->Running() || MenuArea(treeAt) == closed; }))
+    throw std::runtime_error("the menu stayed open");
+}
+
+}  // namespace linux_e2e

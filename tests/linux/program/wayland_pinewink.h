@@ -1,0 +1,52 @@
+// The native pinewink on a Wayland desktop of the test's own (sway), as a user meets it there:
+// the tree is a layer surface, seen only on the screen (a Wayland client's surfaces are not
+// listed by the compositor as an X server lists windows), handled through the seat.  Always
+// stopped again, and its output read for the toolkit's complaints, as on X11.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/process.h"
+#include "harness/sway_session.h"
+#include "harness/x11_windows.h"
+#include "native_pinewink.h"
+
+namespace linux_e2e {
+
+class WaylandPinewink {
+ public:
+  // Starts the program in the folder given and waits until its tree shows in the output's
+  // corner.  Throws if it never does.
+  WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir);
+  ~WaylandPinewink();
+  WaylandPinewink(const WaylandPinewink&) = delete;
+  WaylandPinewink& operator=(const WaylandPinewink&) = delete;
+
+  e2e::ChildProcess& Process() { return *process_; }
+  // Where the tree stands at the start: the output's bottom-right corner, 2 px from its right.
+  static XRect Corner();
+  // Which of the four frames the screen shows inside the outline at this place; -1: none.
+  int FrameAt(const XRect& at);
+  // Whether the screen shows a frame at this place within the common deadline.
+  bool ShowsTreeAt(const XRect& at);
+  // Opens the menu with a right-click on the tree standing at this place and chooses the item
+  // with the keyboard; returns once the menu has gone.  Throws if no menu opens or it stays.
+  void Choose(MenuItem item, const XRect& treeAt = Corner());
+
+ private:
+  // A screenshot's pixels left of and above the tree, where its menu opens.
+  std::vector<e2e::Pixel> MenuArea(const XRect& treeAt);
+
+  SwaySession& sway_;
+  const std::filesystem::path log_;
+  std::uintmax_t logStart_ = 0;
+  std::unique_ptr<e2e::ChildProcess> process_;
+  const std::vector<XRect> outline_ = StoredOutline();
+  const std::vector<imaging::IndexedImage> frames_ = Frames();
+  int shots_ = 0;
+};
+
+}  // namespace linux_e2e
