@@ -25,11 +25,22 @@ bool OpenWith(const char* backends) {
   return gtk_init_check(nullptr, nullptr) != FALSE;
 }
 
+void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// gtk-layer-shell warns when the compositor has no layer shell; the program then takes XWayland,
+// which is no fault for the user to read about.
+bool LayerShellOffered() {
+  const guint handler = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
+  const bool offered = gtk_layer_is_supported() != FALSE;
+  g_log_remove_handler(nullptr, handler);
+  return offered;
+}
+
 }  // namespace
 
 bool OpenDisplayForOrnament() {
   if (g_getenv("WAYLAND_DISPLAY") && OpenWith("wayland")) {
-    if (gtk_layer_is_supported()) {
+    if (LayerShellOffered()) {
       layerShell = true;
       return true;
     }
