@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,27 @@ void Collect(Display* d, Window w, const Matches& matches, std::vector<unsigned 
 // handler (which exits the process).
 int IgnoreErrors(Display*, XErrorEvent*) {
   return 0;
+}
+
+// The window that holds a window: the root, or the frame a window manager put it in.
+Window ParentOf(Display* display, Window window) {
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
+  if (children) XFree(children);
+  return parent;
+}
+
+bool IsChildOfRoot(Display* display, Window window) {
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return false;
+  const bool found = std::find(children, children + count, window) != children + count;
+  if (children) XFree(children);
+  return found;
 }
 
 }  // namespace
@@ -245,8 +267,15 @@ bool X11Windows::WindowManagerTakesNewWindows() {
     XMapWindow(display_, probe);
     XSync(display_, False);
     const bool managed = e2e::WaitUntil([&] { return taken(probe); }, std::chrono::seconds(3));
+    const Window frame = managed ? ParentOf(display_, probe) : None;
     XDestroyWindow(display_, probe);
     XSync(display_, False);
+    // The manager lets the probe go only once it has read of its end, and the probe's number is
+    // free for the next client at once: a window a test makes right after (a backdrop), given
+    // the same number, was taken for the probe and put back on the root, 1 by 1 pixel, where
+    // the probe had stood.  Its frame goes when the manager has let the probe go.
+    if (frame != None && frame != DefaultRootWindow(display_))
+      e2e::WaitUntil([&] { return !IsChildOfRoot(display_, frame); });
     return managed;
   });
 }
