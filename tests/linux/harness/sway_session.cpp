@@ -136,33 +136,42 @@ e2e::Image SwaySession::Screenshot(const std::filesystem::path& savedAs) const {
   return e2e::LoadImage(savedAs);
 }
 
-void SwaySession::Msg(const std::vector<std::string>& args) const {
-  std::vector<std::string> command{"swaymsg", "-s", ipcSocket_.string()};
-  command.insert(command.end(), args.begin(), args.end());
-  const e2e::CommandResult result = e2e::Run(command);
-  if (!result.Succeeded())
-    throw std::runtime_error(e2e::CommandLine(command) + " failed: " + result.out + result.err);
+bool SwaySession::IsFocused(const std::string& title) const {
+  // A command on the focused window that matches it by title: sway answers it with an error when
+  // nothing matches.
+  const e2e::CommandResult matched = e2e::Run(
+      {"swaymsg", "-s", ipcSocket_.string(), "[con_id=__focused__ title=\"^" + title + "$\"] nop"});
+  return matched.Succeeded();
 }
 
-bool SwaySession::HasWindow(const std::string& title) const {
-  const e2e::CommandResult tree =
-      e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree"});
-  return tree.Succeeded() && tree.out.find("\"name\": \"" + title + "\"") != std::string::npos;
+namespace {
+
+// The RFB button mask's bit of a button named as sway names it.
+std::uint8_t ButtonBit(const std::string& button) {
+  if (button == "button1") return 1;
+  if (button == "button2") return 2;
+  if (button == "button3") return 4;
+  throw std::runtime_error("no button named " + button);
 }
 
-void SwaySession::PointerTo(int x, int y) const {
-  Msg({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)});
+}  // namespace
+
+void SwaySession::PointerTo(int x, int y) {
+  pointer_ = {x, y};
+  input_->Pointer(x, y, buttons_);
 }
 
-void SwaySession::Press(const std::string& button) const {
-  Msg({"seat", "seat0", "cursor", "press", button});
+void SwaySession::Press(const std::string& button) {
+  buttons_ |= ButtonBit(button);
+  input_->Pointer(pointer_.first, pointer_.second, buttons_);
 }
 
-void SwaySession::Release(const std::string& button) const {
-  Msg({"seat", "seat0", "cursor", "release", button});
+void SwaySession::Release(const std::string& button) {
+  buttons_ &= static_cast<std::uint8_t>(~ButtonBit(button));
+  input_->Pointer(pointer_.first, pointer_.second, buttons_);
 }
 
-void SwaySession::Click(int x, int y, const std::string& button) const {
+void SwaySession::Click(int x, int y, const std::string& button) {
   PointerTo(x, y);
   Press(button);
   Release(button);
@@ -170,9 +179,10 @@ void SwaySession::Click(int x, int y, const std::string& button) const {
 
 void SwaySession::LeftDrag(const std::vector<std::pair<int, int>>& points) {
   if (points.empty()) return;
-  input_->Pointer(points.front().first, points.front().second, 0);
-  for (const auto& [x, y] : points) input_->Pointer(x, y, 1);
-  input_->Pointer(points.back().first, points.back().second, 0);
+  PointerTo(points.front().first, points.front().second);
+  Press("button1");
+  for (const auto& [x, y] : points) PointerTo(x, y);
+  Release("button1");
 }
 
 void SwaySession::Key(const std::string& name) {

@@ -3,10 +3,11 @@
 // root) in a runtime folder of its own, which root's clients reach as well.  The seat gets its
 // pointer and keyboard from a VNC server on the output (wayvnc): a headless compositor has no
 // input devices, and a seat without them offers clients no pointer and no keyboard.  The
-// pointer is moved and clicked through sway's own seat commands, dragged and the keys typed
-// through the VNC server.  Everything it starts is stopped again, by process, when it goes away.
+// pointer and the keys are given through the VNC server.  Everything it starts is stopped again, by
+// process, when it goes away.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,19 +47,19 @@ class SwaySession {
   std::vector<std::string> ClientCommand(const std::vector<std::string>& argv) const;
   e2e::Image Screenshot(const std::filesystem::path& savedAs) const;
 
-  // sway's seat: the pointer to a point of the output, a button ("button1", "button3") pressed
-  // or released there.  Throws if sway refuses.
-  void PointerTo(int x, int y) const;
-  void Press(const std::string& button) const;
-  void Release(const std::string& button) const;
-  void Click(int x, int y, const std::string& button) const;
-  // A drag with the left button through the VNC server's pointer: pressed at the first point,
-  // moved through the others, released at the last.  sway's own cursor sends a surface no motion
-  // while a button is held on it (1.7, a layer surface), a pointer device does.
+  // The seat's pointer (the VNC server's): to a point of the output, a button ("button1",
+  // "button3") pressed or released there, a drag with the left button pressed at the first point,
+  // moved through the others and released at the last.  sway's own cursor commands would send a
+  // surface no motion while a button is held on it (1.7, a layer surface), and they overtake the
+  // VNC server's events: everything the seat is given goes one way, in order.
+  void PointerTo(int x, int y);
+  void Press(const std::string& button);
+  void Release(const std::string& button);
+  void Click(int x, int y, const std::string& button);
   void LeftDrag(const std::vector<std::pair<int, int>>& points);
 
-  // Whether a toplevel with this title is in sway's tree (mapped, on the output).
-  bool HasWindow(const std::string& title) const;
+  // Whether the window with the keyboard focus has this title.
+  bool IsFocused(const std::string& title) const;
 
   // A key by its X keysym name ("Down", "Return", "Escape"); with "ctrl+", held with Control.
   void Key(const std::string& name);
@@ -66,14 +67,14 @@ class SwaySession {
   void Type(const std::string& text);
 
  private:
-  void Msg(const std::vector<std::string>& args) const;
-
   std::filesystem::path runtimeDir_;
   std::string waylandDisplay_;
   std::filesystem::path ipcSocket_;
   std::unique_ptr<e2e::ChildProcess> sway_;
   std::unique_ptr<e2e::ChildProcess> vnc_;
   std::unique_ptr<VncInput> input_;
+  std::pair<int, int> pointer_{0, 0};
+  std::uint8_t buttons_ = 0;
 };
 
 }  // namespace linux_e2e

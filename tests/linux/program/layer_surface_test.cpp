@@ -113,7 +113,7 @@ TEST_F(LayerSurfaceTree, ADragOfFivePixelsLeavesItWhereItIsAndOneOfSixMovesIt) {
     const bool moves = std::abs(drag.dx) > 5 || std::abs(drag.dy) > 5;
     if (moves)
       at = XRect{at.left + drag.dx, at.top + drag.dy, at.right + drag.dx, at.bottom + drag.dy};
-    EXPECT_TRUE(program.ShowsTreeAt(at)) << "the tree is not at " << at.left << "," << at.top;
+    ASSERT_TRUE(program.ShowsTreeAt(at)) << "the tree is not at " << at.left << "," << at.top;
   }
 }
 
@@ -132,7 +132,8 @@ TEST_F(LayerSurfaceTree, PlayFileThroughTheFileChooserIsHeard) {
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
   WaylandPinewink& program = Start(music.Path());
   program.Choose(MenuItem::kPlayFile);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->HasWindow("Open"); })) << "no file chooser opened";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); }))
+      << "no file chooser has the keyboard";
   sway_->Key("ctrl+l");
   sway_->Type((music.Path() / "tone.mp3").string());
   sway_->Key("Return");
