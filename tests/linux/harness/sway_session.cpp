@@ -144,6 +144,11 @@ bool SwaySession::IsFocused(const std::string& title) const {
   return matched.Succeeded();
 }
 
+void SwaySession::CloseFocused() const {
+  const e2e::CommandResult closed = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "kill"});
+  if (!closed.Succeeded()) throw std::runtime_error("sway closed no window: " + closed.out);
+}
+
 namespace {
 
 // The RFB button mask's bit of a button named as sway names it.

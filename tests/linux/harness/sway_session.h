@@ -60,6 +60,9 @@ class SwaySession {
 
   // Whether the window with the keyboard focus has this title.
   bool IsFocused(const std::string& title) const;
+  // Asks the window with the keyboard focus to close, as a desktop's close button does (sway's
+  // "kill").
+  void CloseFocused() const;
 
   // A key by its X keysym name ("Down", "Return", "Escape"); with "ctrl+", held with Control.
   void Key(const std::string& name);

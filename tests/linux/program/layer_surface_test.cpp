@@ -1,8 +1,9 @@
 // The native pinewink on a Wayland desktop whose compositor offers layer shell (sway, headless):
 // the tree is a layer surface in the output's bottom-right corner, cut to the stored outline on
 // a transparent surface (the wallpaper shows through), above a normal window while TopMost is
-// checked and below it when not, twinkling; its menu works by the keyboard, "Play File" is
-// heard, a drag of 5 px leaves it where it is and one of 6 px moves it, "Exit" ends it.
+// checked and below it when not, twinkling; its menu works by the keyboard, About is an ordinary
+// window, "Play File" is heard, a drag of 5 px leaves it where it is and one of 6 px moves it,
+// "Exit" ends it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,6 +124,17 @@ TEST_F(LayerSurfaceTree, ExitFromTheMenuByTheKeyboardEndsTheProgram) {
   const std::optional<int> status = program.Process().WaitForExit(e2e::kDeadline);
   ASSERT_TRUE(status) << "the program is still running";
   EXPECT_EQ(*status, 0);
+}
+
+TEST_F(LayerSurfaceTree, AboutIsAnOrdinaryWindowThatTakesTheKeyboardAndClosesAsOne) {
+  WaylandPinewink& program = Start();
+  program.Choose(MenuItem::kAbout);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("About"); }))
+      << "no About window has the keyboard";
+  sway_->CloseFocused();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !sway_->IsFocused("About"); }))
+      << "the close request left the About window up";
+  EXPECT_TRUE(program.Process().Running());
 }
 
 TEST_F(LayerSurfaceTree, PlayFileThroughTheFileChooserIsHeard) {
