@@ -60,7 +60,7 @@ std::string MissingSway() {
   return {};
 }
 
-SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper) {
+SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel) {
   const passwd* user = getpwnam(kCompositorUser);
   if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
   char folder[] = "/tmp/pinewink-sway-XXXXXX";
@@ -76,6 +76,8 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
         << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << "\n"
         << "xwayland disable\n"
         << "default_border none\n";
+    if (bottomPanel > 0)
+      out << "bar {\n  position bottom\n  height " << bottomPanel << "\n  status_command none\n}\n";
   }
   if (chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
     throw std::runtime_error("cannot give sway its configuration");

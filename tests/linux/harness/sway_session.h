@@ -36,7 +36,8 @@ class SwaySession {
  public:
   // Starts sway and the VNC server and waits until the seat has a pointer and a keyboard.  Logs
   // go into the folder given.  Throws std::runtime_error if either does not start.
-  SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper);
+  // With a bottom panel of that height (sway's own bar, which reserves its room), none when 0.
+  SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel = 0);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;

@@ -65,6 +65,14 @@ TEST_F(LayerSurfaceTree, StandsInTheOutputsCornerWithTheWallpaperShowingThroughI
   EXPECT_EQ(notWallpaper, 0) << "of " << cutAway << " pixels outside the outline";
 }
 
+TEST_F(LayerSurfaceTree, StandsJustAboveABottomPanel) {
+  program_.reset();  // on a desktop with a panel instead
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 30);
+  sway_->PointerTo(2, 2);
+  // The tree's own place is the output's corner; the compositor counts it from the panel's edge.
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir(), WaylandPinewink::Corner(30));
+}
+
 TEST_F(LayerSurfaceTree, Twinkles) {
   WaylandPinewink& program = Start();
   const int first = program.FrameAt(WaylandPinewink::Corner());

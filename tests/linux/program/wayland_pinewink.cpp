@@ -23,12 +23,13 @@ std::pair<int, int> TreePoint(const XRect& at, const std::vector<XRect>& outline
 
 }  // namespace
 
-XRect WaylandPinewink::Corner() {
-  const int right = SwaySession::kWidth - 2, bottom = SwaySession::kHeight;
+XRect WaylandPinewink::Corner(int bottomPanel) {
+  const int right = SwaySession::kWidth - 2, bottom = SwaySession::kHeight - bottomPanel;
   return XRect{right - kTreeWidth, bottom - kTreeHeight, right, bottom};
 }
 
-WaylandPinewink::WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir)
+WaylandPinewink::WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir,
+                                 const XRect& expectedAt)
     : sway_(sway), log_(ArtifactDir() / "pinewink.log") {
   // As on X11 (NativePinewink): the choosers' settings in memory, none written to the home.
   setenv("GSETTINGS_BACKEND", "memory", 0);
@@ -36,8 +37,9 @@ WaylandPinewink::WaylandPinewink(SwaySession& sway, const std::filesystem::path&
   if (const std::uintmax_t size = std::filesystem::file_size(log_, ec); !ec) logStart_ = size;
   process_ = std::make_unique<e2e::ChildProcess>(sway_.ClientCommand({PINEWINK_PROGRAM}), log_,
                                                  workingDir);
-  if (!ShowsTreeAt(Corner()) || !process_->Running())
-    throw std::runtime_error("pinewink showed no tree in the output's corner");
+  if (!ShowsTreeAt(expectedAt) || !process_->Running())
+    throw std::runtime_error("pinewink showed no tree at " + std::to_string(expectedAt.left) + "," +
+                             std::to_string(expectedAt.top));
 }
 
 WaylandPinewink::~WaylandPinewink() {

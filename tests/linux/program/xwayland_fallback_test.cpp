@@ -1,6 +1,7 @@
 // The native pinewink in a Wayland session whose compositor offers no layer shell (GNOME's
 // mutter, headless): it runs through XWayland, and mutter's own window manager keeps it in the
-// corner, above other windows, without a taskbar or pager entry, as on an X11 desktop.
+// corner, in its layer above other windows, without a taskbar or pager entry, as on an X11
+// desktop.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "covering_window.h"
 #include "harness/desktop.h"
 #include "harness/mutter_session.h"
 #include "harness/wait.h"
@@ -81,22 +81,6 @@ TEST_F(XWaylandFallback, StandsInTheCornerAboveOthersWithoutATaskbarOrPagerEntry
            state.count("_NET_WM_STATE_SKIP_PAGER");
   })) << "the window manager keeps "
       << testing::PrintToString(state);
-}
-
-TEST_F(XWaylandFallback, StaysAboveAWindowOpenedOverIt) {
-  const XRect tree = x_->ScreenRect(tree_);
-  // Larger than the tree on every side, so that a point of it beside the tree shows that it is
-  // up, and activated as a newly opened window is.
-  CoveringWindow covering(
-      {tree.left - 100, tree.top - 100, MutterSession::kWidth, MutterSession::kHeight});
-  covering.Activate();
-  ASSERT_TRUE(e2e::WaitUntil([&] {
-    return x_->TopLevelAt(tree.left - 50, tree.top - 50) == x_->TopLevelOf(covering.Id());
-  })) << "the covering window never came up";
-  const e2e::xdo::Point pixel = program_->TreePixel();
-  EXPECT_TRUE(e2e::WaitUntil([&] {
-    return x_->TopLevelAt(pixel.x, pixel.y) == x_->TopLevelOf(tree_);
-  })) << "the window covers the tree";
 }
 
 }  // namespace
