@@ -1,7 +1,8 @@
 // The native pinewink on a Wayland desktop whose compositor offers layer shell (sway, headless):
 // the tree is a layer surface in the output's bottom-right corner, cut to the stored outline on
 // a transparent surface (the wallpaper shows through), above a normal window while TopMost is
-// checked and below it when not, twinkling; its menu works by the keyboard, About is an ordinary
+// checked and below it when not, twinkling, its hint shown when the pointer rests on it, just
+// above a bottom panel; its menu works by the keyboard, About is an ordinary
 // window, "Play File" is heard, a drag of 5 px leaves it where it is and one of 6 px moves it,
 // "Exit" ends it.
 #include <gtest/gtest.h>
@@ -82,6 +83,29 @@ TEST_F(LayerSurfaceTree, Twinkles) {
     return now >= 0 && now != first;
   })) << "only frame "
       << first << " was seen";
+}
+
+TEST_F(LayerSurfaceTree, TheHintShowsWhenThePointerRestsOnTheTreeAndGoesAgain) {
+  Start();
+  const XRect corner = WaylandPinewink::Corner();
+  // Where a bubble beside the tree would be: the output left of it, below the pointer's arrow
+  // in the top-left corner.
+  const auto bubblePixels = [&] {
+    const e2e::Image screen = Screen();
+    int count = 0;
+    for (int y = 100; y < SwaySession::kHeight; ++y)
+      for (int x = 0; x < corner.left; ++x)
+        if (!(screen.At(x, y) == kWallpaper)) ++count;
+    return count;
+  };
+  // Onto the tree, and once there (its arrow shows over the tree's pixels) a pixel further, as a
+  // hand moves it: the pause starts with a movement over the tree, which entering it is not.
+  sway_->PointerTo(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return program_->FrameAt(corner) < 0; }));
+  sway_->PointerTo(corner.left + kTreeWidth / 2 + 1, corner.top + kTreeHeight / 2);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return bubblePixels() > 200; })) << "no hint came";
+  sway_->PointerTo(2, 2);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return bubblePixels() < 200; })) << "the hint stayed";
 }
 
 TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot) {
