@@ -19,6 +19,7 @@
 
 #include "harness/desktop.h"
 #include "harness/process.h"
+#include "harness/scoped_environment.h"
 #include "harness/screenshot.h"
 #include "harness/wait.h"
 #include "harness/x11_windows.h"
@@ -34,31 +35,6 @@ using namespace std::chrono_literals;
 constexpr unsigned long kBackdrop = 0x3C5A78;
 const e2e::Pixel kBackdropPixel{0x3C, 0x5A, 0x78};
 constexpr int kAboutWidth = 289, kAboutHeight = 149;  // the About window's client, logical
-
-// Sets (or, given nothing, takes away) a variable of the environment for as long as it lives;
-// the program inherits it.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 std::vector<XRect> Scaled(const std::vector<XRect>& rects, int n) {
   std::vector<XRect> scaled;

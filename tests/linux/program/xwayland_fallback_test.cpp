@@ -12,33 +12,13 @@
 
 #include "harness/desktop.h"
 #include "harness/mutter_session.h"
+#include "harness/scoped_environment.h"
 #include "harness/wait.h"
 #include "harness/x11_windows.h"
 #include "native_pinewink.h"
 
 namespace linux_e2e {
 namespace {
-
-// Sets a variable of the test's environment (inherited by what it starts) until it goes away.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class XWaylandFallback : public ::testing::Test {
  protected:
@@ -47,10 +27,10 @@ class XWaylandFallback : public ::testing::Test {
     mutter_ = std::make_unique<MutterSession>(ArtifactDir());
     // The session as the program finds it: both sockets, as a GNOME session gives them.
     session_.push_back(
-        std::make_unique<ScopedVariable>("WAYLAND_DISPLAY", mutter_->WaylandDisplay()));
-    session_.push_back(std::make_unique<ScopedVariable>("DISPLAY", mutter_->XDisplay()));
+        std::make_unique<ScopedEnvironment>("WAYLAND_DISPLAY", mutter_->WaylandDisplay()));
+    session_.push_back(std::make_unique<ScopedEnvironment>("DISPLAY", mutter_->XDisplay()));
     session_.push_back(
-        std::make_unique<ScopedVariable>("XAUTHORITY", mutter_->XAuthority().string()));
+        std::make_unique<ScopedEnvironment>("XAUTHORITY", mutter_->XAuthority().string()));
     x_ = std::make_unique<X11Windows>();
     program_ = std::make_unique<NativePinewink>(*x_, ArtifactDir());
     tree_ = program_->Tree();
@@ -63,7 +43,7 @@ class XWaylandFallback : public ::testing::Test {
   }
 
   std::unique_ptr<MutterSession> mutter_;
-  std::vector<std::unique_ptr<ScopedVariable>> session_;
+  std::vector<std::unique_ptr<ScopedEnvironment>> session_;
   std::unique_ptr<X11Windows> x_;
   std::unique_ptr<NativePinewink> program_;
   unsigned long tree_ = 0;

@@ -1,0 +1,35 @@
+// A variable of the test's environment for as long as an object lives: the programs a case
+// starts inherit it.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace linux_e2e {
+
+// Sets (or, given nothing, takes away) the variable; puts back what it was when it goes away.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace linux_e2e
