@@ -51,6 +51,23 @@ bool NeedsShift(char c) {
   return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
 }
 
+// Each n by n block of device pixels as one pixel: its colour if the whole block has it, else
+// SwaySession::kBlurred.
+e2e::Image LogicalPixels(const e2e::Image& device, int n) {
+  e2e::Image logical{device.width / n, device.height / n, {}};
+  logical.rgb.reserve(static_cast<size_t>(logical.width) * logical.height * 3);
+  for (int y = 0; y < logical.height; ++y) {
+    for (int x = 0; x < logical.width; ++x) {
+      e2e::Pixel block = device.At(x * n, y * n);
+      for (int dy = 0; dy < n; ++dy)
+        for (int dx = 0; dx < n; ++dx)
+          if (!(device.At(x * n + dx, y * n + dy) == block)) block = SwaySession::kBlurred;
+      logical.rgb.insert(logical.rgb.end(), {block.r, block.g, block.b});
+    }
+  }
+  return logical;
+}
+
 }  // namespace
 
 std::string MissingSway() {
@@ -60,7 +77,9 @@ std::string MissingSway() {
   return {};
 }
 
-SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel) {
+SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel,
+                         int scale)
+    : scale_(scale) {
   const passwd* user = getpwnam(kCompositorUser);
   if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
   char folder[] = "/tmp/pinewink-sway-XXXXXX";
@@ -73,7 +92,8 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
   {
     std::ofstream out(config);
     out << "output * bg " << Hex(wallpaper) << " solid_color\n"
-        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << "\n"
+        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << " scale " << scale_
+        << "\n"
         << "xwayland disable\n"
         << "default_border none\n";
     if (bottomPanel > 0)
@@ -135,7 +155,8 @@ std::vector<std::string> SwaySession::ClientCommand(const std::vector<std::strin
 e2e::Image SwaySession::Screenshot(const std::filesystem::path& savedAs) const {
   const e2e::CommandResult shot = e2e::Run(ClientCommand({"grim", savedAs.string()}));
   if (!shot.Succeeded()) throw std::runtime_error("grim took no screenshot: " + shot.err);
-  return e2e::LoadImage(savedAs);
+  const e2e::Image device = e2e::LoadImage(savedAs);
+  return scale_ == 1 ? device : LogicalPixels(device, scale_);
 }
 
 bool SwaySession::IsFocused(const std::string& title) const {
@@ -164,8 +185,9 @@ std::uint8_t ButtonBit(const std::string& button) {
 }  // namespace
 
 void SwaySession::PointerTo(int x, int y) {
-  pointer_ = {x, y};
-  input_->Pointer(x, y, buttons_);
+  // The VNC server's frame is the output's device pixels.
+  pointer_ = {x * scale_, y * scale_};
+  input_->Pointer(pointer_.first, pointer_.second, buttons_);
 }
 
 void SwaySession::Press(const std::string& button) {

@@ -1,10 +1,10 @@
-// A Wayland desktop for a case: sway, headless, with one 1024x768 output on a wallpaper of one
-// colour, started as the unprivileged user that scripts/setup creates (sway refuses to run as
-// root) in a runtime folder of its own, which root's clients reach as well.  The seat gets its
-// pointer and keyboard from a VNC server on the output (wayvnc): a headless compositor has no
-// input devices, and a seat without them offers clients no pointer and no keyboard.  The
-// pointer and the keys are given through the VNC server.  Everything it starts is stopped again, by
-// process, when it goes away.
+// A Wayland desktop for a case: sway, headless, with one output of 1024x768 device pixels on a
+// wallpaper of one colour, at a scale of 1 or an integer HiDPI scale, started as the unprivileged
+// user that scripts/setup creates (sway refuses to run as root) in a runtime folder of its own,
+// which root's clients reach as well.  The seat gets its pointer and keyboard from a VNC server on
+// the output (wayvnc): a headless compositor has no input devices, and a seat without them offers
+// clients no pointer and no keyboard.  The pointer and the keys are given through the VNC server.
+// Everything it starts is stopped again, by process, when it goes away.
 #pragma once
 
 #include <cstdint>
@@ -37,16 +37,26 @@ class SwaySession {
   // Starts sway and the VNC server and waits until the seat has a pointer and a keyboard.  Logs
   // go into the folder given.  Throws std::runtime_error if either does not start.
   // With a bottom panel of that height (sway's own bar, which reserves its room), none when 0.
-  SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel = 0);
+  // At an output scale above 1, everything the session is told and shows is in logical pixels
+  // (see Screenshot); only the screenshot files hold the device pixels.
+  SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel = 0,
+              int scale = 1);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
 
-  static constexpr int kWidth = 1024, kHeight = 768;
+  static constexpr int kWidth = 1024, kHeight = 768;  // device pixels
+  int Scale() const { return scale_; }
+  int Width() const { return kWidth / scale_; }  // logical pixels
+  int Height() const { return kHeight / scale_; }
 
   // "env WAYLAND_DISPLAY=... XDG_RUNTIME_DIR=... GDK_BACKEND=wayland" before a client's argv.
   std::vector<std::string> ClientCommand(const std::vector<std::string>& argv) const;
+  // The output in logical pixels.  At a scale N each logical pixel is an N by N block of device
+  // pixels; a block that is not one colour (drawn smoothed, or off the block grid) reads as
+  // kBlurred, which no art or wallpaper has.
   e2e::Image Screenshot(const std::filesystem::path& savedAs) const;
+  static constexpr e2e::Pixel kBlurred{0x01, 0x02, 0x03};
 
   // The seat's pointer (the VNC server's): to a point of the output, a button ("button1",
   // "button3") pressed or released there, a drag with the left button pressed at the first point,
@@ -71,6 +81,7 @@ class SwaySession {
   void Type(const std::string& text);
 
  private:
+  const int scale_;
   std::filesystem::path runtimeDir_;
   std::string waylandDisplay_;
   std::filesystem::path ipcSocket_;

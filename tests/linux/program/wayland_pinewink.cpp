@@ -23,8 +23,9 @@ std::pair<int, int> TreePoint(const XRect& at, const std::vector<XRect>& outline
 
 }  // namespace
 
-XRect WaylandPinewink::Corner(int bottomPanel) {
-  const int right = SwaySession::kWidth - 2, bottom = SwaySession::kHeight - bottomPanel;
+XRect WaylandPinewink::Corner(int bottomPanel, int scale) {
+  const int right = SwaySession::kWidth / scale - 2;
+  const int bottom = SwaySession::kHeight / scale - bottomPanel;
   return XRect{right - kTreeWidth, bottom - kTreeHeight, right, bottom};
 }
 

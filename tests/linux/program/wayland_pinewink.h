@@ -21,15 +21,15 @@ class WaylandPinewink {
   // Starts the program in the folder given and waits until its tree shows at the place given.
   // Throws if it never does.
   WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir,
-                  const XRect& expectedAt = Corner(0));
+                  const XRect& expectedAt = Corner(0, 1));
   ~WaylandPinewink();
   WaylandPinewink(const WaylandPinewink&) = delete;
   WaylandPinewink& operator=(const WaylandPinewink&) = delete;
 
   e2e::ChildProcess& Process() { return *process_; }
   // Where the tree stands at the start: the output's bottom-right corner, 2 px from its right,
-  // above a bottom panel of the height given.
-  static XRect Corner(int bottomPanel = 0);
+  // above a bottom panel of the height given; in logical pixels, at the output's scale given.
+  static XRect Corner(int bottomPanel = 0, int scale = 1);
   // Which of the four frames the screen shows inside the outline at this place; -1: none.
   int FrameAt(const XRect& at);
   // Whether the screen shows a frame at this place within the common deadline.
