@@ -1,5 +1,5 @@
-// The folder scanner's view of a Linux folder: names that match a Windows-style mask ("*.mp3",
-// letter case ignored as Windows matches them), hidden meaning a leading dot.
+// The folder scanner's view of a Linux folder: names that match a Windows-style mask
+// (forms/FileMask.h), hidden meaning a leading dot.
 #pragma once
 
 #include <optional>
@@ -9,8 +9,6 @@
 #include "forms/Backend.h"
 
 namespace forms::gtk {
-
-bool MatchesMask(const std::wstring& name, const std::wstring& mask);
 
 // Nothing when the folder cannot be read.
 std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::wstring& folder,

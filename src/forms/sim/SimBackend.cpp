@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "forms/FileMask.h"
 #include "forms/Text.h"
 #include "forms/sim/SimCanvas.h"
 
@@ -192,21 +193,6 @@ bool SimBackend::TaskbarButtonShown() const {
 // --- the file system: the real disk, with attributes that Linux cannot hold marked by tests --
 
 namespace {
-bool MatchesMask(const std::wstring& name, const std::wstring& mask) {
-  // "*.ext" style masks, letter case ignored, as the Windows file system matches them.
-  auto lower = [](std::wstring s) {
-    for (auto& ch : s) ch = static_cast<wchar_t>(std::towlower(ch));
-    return s;
-  };
-  const std::wstring n = lower(name), m = lower(mask);
-  if (m == L"*" || m == L"*.*") return true;
-  if (m.size() > 1 && m[0] == L'*') {
-    const std::wstring tail = m.substr(1);
-    return n.size() >= tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
-  }
-  return n == m;
-}
-
 // The short (8.3) name the system gives a name that is not one already, as "X~1.MP3" for
 // "x.mp3a"; empty for a name that fits.  The system matches a pattern against both names, so
 // "*.mp3" lets "x.mp3a" through by its short name.  Every short name here ends in ~1: the sim

@@ -1,43 +1,29 @@
-// How the GTK backend turns Windows' ways of naming files into Linux's: masks and filter patterns
-// that match without regard to case, and the folder the folder chooser starts in.
+// How the GTK backend turns Windows' ways of naming files into Linux's: letter case folded as
+// GLib folds it, filter patterns that match without regard to case, and the folder the folder
+// chooser starts in.
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "forms/CaseFolding.h"
 #include "forms/gtk/Dialogs.h"
-#include "forms/gtk/DirectoryListing.h"
 #include "harness/desktop.h"
 
 namespace gtk_tests {
 namespace {
 
-struct MaskCase {
-  const wchar_t* name;
-  const wchar_t* mask;
-  bool matches;
-};
-
-const MaskCase kMasks[] = {
-    {L"song.mp3", L"*.mp3", true},
-    {L"SONG.MP3", L"*.mp3", true},
-    {L"song.mp3.txt", L"*.mp3", false},
-    {L"mp3", L"*.mp3", false},
-    {L".mp3", L"*.mp3", true},
-    {L"noext", L"*.*", true},
-    {L"a.b", L"?.b", true},
-    {L"ab.b", L"?.b", false},
-    {L"Ёлочка.MP3", L"*.mp3", true},
-    {L"x", L"*", true},
-    {L"ЁЛКА.mp3", L"ёлка*", true},
-    {L"ЁЛКА.mp3", L"ель*", false},
-};
-
-TEST(DirectoryMasks, MatchAsWindowsMatchesNames) {
-  for (const MaskCase& c : kMasks)
-    EXPECT_EQ(forms::gtk::MatchesMask(c.name, c.mask), c.matches)
-        << testing::PrintToString(std::wstring(c.name)) << " "
-        << testing::PrintToString(std::wstring(c.mask));
+// The form layer folds case by its own table, and the backend asks GLib where GTK needs a
+// pattern (CaseBlindPattern): both must take the same letters for one. Every character folds
+// as its GLib lower and upper cases fold, but for the Turkish dotted capital and dotless small
+// i, which Unicode's folding leaves apart from "i" and "I" on purpose.
+TEST(CaseFolding, AgreesWithGLibsCaseTables) {
+  for (gunichar c = 0; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x0130 || c == 0x0131) continue;
+    const wchar_t folded = forms::FoldCase(static_cast<wchar_t>(c));
+    ASSERT_EQ(forms::FoldCase(static_cast<wchar_t>(g_unichar_tolower(c))), folded) << std::hex << c;
+    ASSERT_EQ(forms::FoldCase(static_cast<wchar_t>(g_unichar_toupper(c))), folded) << std::hex << c;
+  }
 }
 
 TEST(FilterPatterns, MatchWithoutRegardToCase) {
