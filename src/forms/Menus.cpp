@@ -8,17 +8,25 @@ namespace forms {
 namespace {
 
 std::wstring KeyName(int vk) {
-  if (vk >= 0x70 && vk <= 0x87) return L"F" + std::to_wstring(vk - 0x70 + 1);
+  if (vk >= vkF1 && vk <= vkF24) return L"F" + std::to_wstring(vk - vkF1 + 1);
   if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::wstring(1, wchar_t(vk));
   switch (vk) {
-    case 0x08: return L"BkSp";
-    case 0x09: return L"Tab";
-    case 0x0D: return L"Enter";
-    case 0x1B: return L"Esc";
-    case 0x20: return L"Space";
-    case 0x2D: return L"Ins";
-    case 0x2E: return L"Del";
-    default: return L"";
+    case vkBack:
+      return L"BkSp";
+    case vkTab:
+      return L"Tab";
+    case vkReturn:
+      return L"Enter";
+    case vkEscape:
+      return L"Esc";
+    case vkSpace:
+      return L"Space";
+    case vkInsert:
+      return L"Ins";
+    case vkDelete:
+      return L"Del";
+    default:
+      return L"";
   }
 }
 
@@ -50,7 +58,9 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {}
 
-TForm* TPopupMenu::OwnerForm() const { return dynamic_cast<TForm*>(Owner()); }
+TForm* TPopupMenu::OwnerForm() const {
+  return dynamic_cast<TForm*>(Owner());
+}
 
 void TPopupMenu::Popup(int x, int y) {
   std::vector<MenuEntry> entries;

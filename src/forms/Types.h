@@ -72,12 +72,32 @@ constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 
-// Virtual-key codes the layer names (identical to Win32's VK_*).
+// Virtual-key codes the layer names (identical to Win32's VK_*). The letters and digits are
+// their own capital ASCII codes ('A', '0'); vkF1 to vkF24 are consecutive.
+constexpr int vkBack = 0x08;
+constexpr int vkTab = 0x09;
+constexpr int vkReturn = 0x0D;
+constexpr int vkShift = 0x10;
+constexpr int vkControl = 0x11;
+constexpr int vkMenu = 0x12;  // Alt
+constexpr int vkPause = 0x13;
 constexpr int vkEscape = 0x1B;
+constexpr int vkSpace = 0x20;
+constexpr int vkPrior = 0x21;  // Page Up
+constexpr int vkNext = 0x22;   // Page Down
+constexpr int vkEnd = 0x23;
+constexpr int vkHome = 0x24;
+constexpr int vkLeft = 0x25;
+constexpr int vkUp = 0x26;
+constexpr int vkRight = 0x27;
+constexpr int vkDown = 0x28;
+constexpr int vkInsert = 0x2D;
+constexpr int vkDelete = 0x2E;
 constexpr int vkF1 = 0x70;
 constexpr int vkF4 = 0x73;
 constexpr int vkF5 = 0x74;
 constexpr int vkF6 = 0x75;
 constexpr int vkF8 = 0x77;
+constexpr int vkF24 = 0x87;
 
 }  // namespace forms

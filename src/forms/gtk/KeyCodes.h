@@ -1,4 +1,4 @@
-// GDK's key values as the layer's virtual-key codes (the Win32 VK_* numbering).
+// GDK's key values as the layer's virtual-key codes (vkEscape and its kin, forms/Types.h).
 #pragma once
 
 #include <gdk/gdk.h>

@@ -11,8 +11,10 @@ TEST(ShortCutText, NamesKeysAndModifiers) {
   struct Case {
     forms::TShortCut value;
     const wchar_t* text;
-  } cases[] = {{112, L"F1"}, {116, L"F5"}, {117, L"F6"}, {119, L"F8"}, {16499, L"Ctrl+F4"},
-               {0, L""}};
+  } cases[] = {{112, L"F1"},        {116, L"F5"},  {117, L"F6"},         {119, L"F8"},
+               {16499, L"Ctrl+F4"}, {135, L"F24"}, {8, L"BkSp"},         {9, L"Tab"},
+               {13, L"Enter"},      {27, L"Esc"},  {32, L"Space"},       {45, L"Ins"},
+               {46, L"Del"},        {65, L"A"},    {0x2039, L"Shift+9"}, {0, L""}};
   for (const Case& c : cases) EXPECT_EQ(forms::ShortCutToText(c.value), c.text) << c.value;
 }
 
