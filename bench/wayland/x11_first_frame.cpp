@@ -1,0 +1,108 @@
+// Start-up of the native program under X11 to the tree's first frame on the screen: the clock
+// starts right before the exec and stops when the screen (the root window's pixels, read every
+// millisecond) shows one of the tree's frames at LEFT,TOP, where the window manager has put the
+// tree before.  A mapped window is not enough: its pixels come with the first paint after the
+// map.
+//
+//   x11_first_frame PROGRAM LEFT TOP      prints the milliseconds
+//
+// Run on the display of scripts/with-testenv --window-manager.  Each start first waits until no
+// tree shows at the place (the last one has gone), and ends the program afterwards.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "child_program.h"
+#include "tree_look.h"
+
+namespace {
+
+using bench::kTreeHeight;
+using bench::kTreeWidth;
+
+constexpr double kDeadlineMs = 30000;  // generous: other helpers' builds may share the machine
+
+// The position of a colour mask's lowest bit and its width, to read 8 bits of it.
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  const unsigned long value = (pixel >> shift) & mask;
+  return static_cast<std::uint8_t>(value * 255 / mask);
+}
+
+class Screen {
+ public:
+  Screen() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) throw std::runtime_error("no X display");
+  }
+  ~Screen() { XCloseDisplay(display_); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  std::vector<std::uint8_t> Tree(int left, int top) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, kTreeWidth,
+                              kTreeHeight, AllPlanes, ZPixmap);
+    if (!image) throw std::runtime_error("cannot read the screen");
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(kTreeWidth) * kTreeHeight * 3);
+    for (int y = 0; y < kTreeHeight; ++y) {
+      for (int x = 0; x < kTreeWidth; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        rgb.push_back(Channel(pixel, image->red_mask));
+        rgb.push_back(Channel(pixel, image->green_mask));
+        rgb.push_back(Channel(pixel, image->blue_mask));
+      }
+    }
+    XDestroyImage(image);
+    return rgb;
+  }
+
+ private:
+  Display* display_;
+};
+
+int FirstFrame(const std::string& program, int left, int top) {
+  const bench::TreeLook look;
+  Screen screen;
+  const double waited = bench::MonotonicMs();
+  while (look.FrameIn(screen.Tree(left, top)) >= 0) {
+    if (bench::MonotonicMs() - waited > kDeadlineMs)
+      throw std::runtime_error("a tree from before stays on the screen");
+    usleep(10000);
+  }
+  const double startMs = bench::MonotonicMs();
+  bench::ChildProgram child(program, {});
+  while (look.FrameIn(screen.Tree(left, top)) < 0) {
+    if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
+    if (bench::MonotonicMs() - startMs > kDeadlineMs)
+      throw std::runtime_error("no tree on the screen within 30 s");
+    usleep(1000);
+  }
+  std::printf("%.2f\n", bench::MonotonicMs() - startMs);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: x11_first_frame PROGRAM LEFT TOP\n");
+    return 2;
+  }
+  try {
+    return FirstFrame(argv[1], std::atoi(argv[2]), std::atoi(argv[3]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "x11_first_frame: %s\n", e.what());
+    return 1;
+  }
+}
