@@ -167,9 +167,14 @@ bool SwaySession::IsFocused(const std::string& title) const {
   return matched.Succeeded();
 }
 
+void SwaySession::Command(const std::string& command) const {
+  const e2e::CommandResult done = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), command});
+  if (!done.Succeeded())
+    throw std::runtime_error("sway refused \"" + command + "\": " + done.out + done.err);
+}
+
 void SwaySession::CloseFocused() const {
-  const e2e::CommandResult closed = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "kill"});
-  if (!closed.Succeeded()) throw std::runtime_error("sway closed no window: " + closed.out);
+  Command("kill");
 }
 
 namespace {

@@ -69,6 +69,8 @@ class SwaySession {
   void Click(int x, int y, const std::string& button);
   void LeftDrag(const std::vector<std::pair<int, int>>& points);
 
+  // A sway command, as swaymsg sends it; throws if sway refuses it.
+  void Command(const std::string& command) const;
   // Whether the window with the keyboard focus has this title.
   bool IsFocused(const std::string& title) const;
   // Asks the window with the keyboard focus to close, as a desktop's close button does (sway's

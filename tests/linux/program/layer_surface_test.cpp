@@ -2,9 +2,9 @@
 // the tree is a layer surface in the output's bottom-right corner, cut to the stored outline on
 // a transparent surface (the wallpaper shows through), above a normal window while TopMost is
 // checked and below it when not, twinkling, its hint shown when the pointer rests on it, just
-// above a bottom panel; its menu works by the keyboard, About is an ordinary
-// window, "Play File" is heard, a drag of 5 px leaves it where it is and one of 6 px moves it,
-// "Exit" ends it.
+// above a bottom panel and in the corner again when the panel goes; its menu works by the
+// keyboard, About and the error box are ordinary windows, "Play File" is heard, a drag of 5 px
+// leaves it where it is and one of 6 px moves it, "Exit" ends it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +72,16 @@ TEST_F(LayerSurfaceTree, StandsJustAboveABottomPanel) {
   sway_->PointerTo(2, 2);
   // The tree's own place is the output's corner; the compositor counts it from the panel's edge.
   program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir(), WaylandPinewink::Corner(30));
+}
+
+TEST_F(LayerSurfaceTree, FollowsTheCornerWhenThePanelGoesAwayWhileItIsUp) {
+  program_.reset();
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 30);
+  sway_->PointerTo(2, 2);
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir(), WaylandPinewink::Corner(30));
+  sway_->Command("bar mode invisible");
+  EXPECT_TRUE(program_->ShowsTreeAt(WaylandPinewink::Corner(0)))
+      << "the tree stayed above the panel's old edge";
 }
 
 TEST_F(LayerSurfaceTree, Twinkles) {
@@ -167,6 +177,28 @@ TEST_F(LayerSurfaceTree, AboutIsAnOrdinaryWindowThatTakesTheKeyboardAndClosesAsO
   EXPECT_TRUE(e2e::WaitUntil([&] { return !sway_->IsFocused("About"); }))
       << "the close request left the About window up";
   EXPECT_TRUE(program.Process().Running());
+}
+
+TEST_F(LayerSurfaceTree, ABrokenFileGivesTheErrorBoxAsAnOrdinaryWindowAndTheTreeGoesOn) {
+  e2e::ScratchFolder music(ArtifactDir() / "music");
+  e2e::WriteFile(music.Path() / "noise.mp3", e2e::RandomBytes(200000));
+  WaylandPinewink& program = Start(music.Path());
+  program.Choose(MenuItem::kPlayFile);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); }))
+      << "no file chooser has the keyboard";
+  sway_->Key("ctrl+l");
+  sway_->Type((music.Path() / "noise.mp3").string());
+  sway_->Key("Return");
+  // The error box's caption is the application's title, the program's name.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("pinewink"); }))
+      << "no error box has the keyboard";
+  sway_->Key("Return");  // its OK
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !sway_->IsFocused("pinewink"); }))
+      << "OK left the error box up";
+  EXPECT_TRUE(program.ShowsTreeAt(WaylandPinewink::Corner()));
+  program.Choose(MenuItem::kAbout);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("About"); }))
+      << "after the error box the menu opened no About window";
 }
 
 TEST_F(LayerSurfaceTree, PlayFileThroughTheFileChooserIsHeard) {
