@@ -7,23 +7,12 @@
 
 #include "forms/gtk/DibSurface.h"
 #include "forms/gtk/Fonts.h"
+#include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/SystemColors.h"
 
 namespace forms::gtk {
 
 namespace {
-
-// Saves the context's state for a scope.
-class SavedState {
- public:
-  explicit SavedState(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
-  ~SavedState() { cairo_restore(cr_); }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
-
- private:
-  cairo_t* cr_;
-};
 
 void FillSolid(cairo_t* cr, double left, double top, double width, double height,
                const RgbColor& c) {
@@ -70,7 +59,7 @@ void CairoCanvas::DrawDib(std::span<const uint8_t> dib, const Rect& dest) {
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   cairo_surface_t* picture = SurfaceLike(image, cairo_get_target(cr_));
-  SavedState saved(cr_);
+  SavedCairoState saved(cr_);
   cairo_rectangle(cr_, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr_);
   cairo_translate(cr_, dest.left, dest.top);
@@ -85,16 +74,16 @@ void CairoCanvas::DrawDib(std::span<const uint8_t> dib, const Rect& dest) {
 
 void CairoCanvas::DrawText(const std::wstring& text, const Rect& r, const TFont& font) {
   if (text.empty()) return;
-  SavedState saved(cr_);
+  SavedCairoState saved(cr_);
   cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr_);
-  UniqueLayout layout = LayoutFor(cr_, text, font);
+  const GObjectRef<PangoLayout> layout = LayoutFor(cr_, text, font);
   ShowLayout(cr_, layout.get(), r.left, r.top, font.Color);
 }
 
 Point CairoCanvas::TextExtent(const std::wstring& text, const TFont& font) {
   if (text.empty()) return {0, 0};
-  UniqueLayout layout = LayoutFor(cr_, text, font);
+  const GObjectRef<PangoLayout> layout = LayoutFor(cr_, text, font);
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout.get(), &width, &height);
   return {width, height};
@@ -123,10 +112,10 @@ void CairoCanvas::DrawButton(const Rect& r, const std::wstring& caption, const T
           shadow);
   }
   if (caption.empty()) return;
-  SavedState saved(cr_);
+  SavedCairoState saved(cr_);
   cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr_);
-  UniqueLayout layout = LayoutFor(cr_, caption, font);
+  const GObjectRef<PangoLayout> layout = LayoutFor(cr_, caption, font);
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout.get(), &width, &height);
   const int sink = pressed ? 1 : 0;  // the caption sinks with the face
@@ -136,7 +125,7 @@ void CairoCanvas::DrawButton(const Rect& r, const std::wstring& caption, const T
 
 void CairoCanvas::Polygon(const std::vector<Point>& points, TColor fill, TColor border) {
   if (points.size() < 2) return;
-  SavedState saved(cr_);
+  SavedCairoState saved(cr_);
   cairo_new_path(cr_);
   for (const Point& p : points) cairo_line_to(cr_, p.x + 0.5, p.y + 0.5);
   cairo_close_path(cr_);
@@ -145,7 +134,7 @@ void CairoCanvas::Polygon(const std::vector<Point>& points, TColor fill, TColor 
 
 void CairoCanvas::RoundRect(const Rect& r, int cornerW, int cornerH, TColor fill, TColor border) {
   if (r.Width() <= 1 || r.Height() <= 1) return;
-  SavedState saved(cr_);
+  SavedCairoState saved(cr_);
   // The outline runs on the pixel centres inside r, as a 1-pixel pen draws it.
   const double left = r.left + 0.5, top = r.top + 0.5;
   const double width = r.Width() - 1.0, height = r.Height() - 1.0;
@@ -155,11 +144,10 @@ void CairoCanvas::RoundRect(const Rect& r, int cornerW, int cornerH, TColor fill
     cairo_rectangle(cr_, left, top, width, height);
   } else {
     auto corner = [this, rx, ry](double cx, double cy, double from, double to) {
-      cairo_save(cr_);
+      SavedCairoState ellipse(cr_);  // the path stays; the scale that drew it does not
       cairo_translate(cr_, cx, cy);
       cairo_scale(cr_, rx, ry);
       cairo_arc(cr_, 0, 0, 1, from, to);
-      cairo_restore(cr_);
     };
     corner(left + width - rx, top + ry, -M_PI / 2, 0);
     corner(left + width - rx, top + height - ry, 0, M_PI / 2);
@@ -171,12 +159,9 @@ void CairoCanvas::RoundRect(const Rect& r, int cornerW, int cornerH, TColor fill
 }
 
 Point MeasureTextOffscreen(const std::wstring& text, const TFont& font) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  const Point extent = CairoCanvas(cr).TextExtent(text, font);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return extent;
+  const UniqueSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+  const UniqueCairo cr(cairo_create(surface.get()));
+  return CairoCanvas(cr.get()).TextExtent(text, font);
 }
 
 }  // namespace forms::gtk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/Text.h"
+#include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
 
 namespace forms::gtk {
@@ -33,43 +34,38 @@ gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
-// A dialog of the modal loop: one reference of its own for as long as the loop's caller reads
-// from it, so that whatever destroys the window meanwhile leaves a valid object behind; destroyed
-// and let go together.
+// A dialog of the modal loop, held (OwnedToplevel) for as long as the loop's caller reads from it.
 class ModalDialog {
  public:
-  explicit ModalDialog(GtkWidget* dialog) : dialog_(GTK_WIDGET(g_object_ref_sink(dialog))) {
-    g_signal_connect(dialog_, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
+  explicit ModalDialog(GtkWidget* dialog) : dialog_(dialog) {
+    g_signal_connect(Widget(), "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
   }
-  ~ModalDialog() {
-    gtk_widget_destroy(dialog_);
-    g_object_unref(dialog_);
-  }
-  ModalDialog(const ModalDialog&) = delete;
-  ModalDialog& operator=(const ModalDialog&) = delete;
 
-  GtkWidget* Widget() const { return dialog_; }
+  GtkWidget* Widget() const { return dialog_.Get(); }
 
   // Shows the dialog modal and waits for its answer in a nested loop (the timers of the program
   // are sources of the same loop).  GTK_RESPONSE_DELETE_EVENT when it was closed unanswered,
   // GTK_RESPONSE_NONE when the program ends meanwhile: for the caller, a cancel either way.
   int Run() {
+    GtkWindow* window = GTK_WINDOW(Widget());
     DialogRun run;
-    const gulong handler = g_signal_connect(dialog_, "response", G_CALLBACK(OnResponse), &run);
-    gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
-    gtk_window_set_position(GTK_WINDOW(dialog_), GTK_WIN_POS_CENTER);
-    // Above the top-most ornament, so that the question is never hidden behind it.
-    gtk_window_set_keep_above(GTK_WINDOW(dialog_), TRUE);
-    gtk_widget_show(dialog_);
-    gtk_window_present(GTK_WINDOW(dialog_));
-    RunNestedLoopUntil([&] { return run.answered; });
-    g_signal_handler_disconnect(dialog_, handler);
-    gtk_widget_hide(dialog_);
+    {
+      const SignalConnection answer(
+          window, g_signal_connect(window, "response", G_CALLBACK(OnResponse), &run));
+      gtk_window_set_modal(window, TRUE);
+      gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+      // Above the top-most ornament, so that the question is never hidden behind it.
+      gtk_window_set_keep_above(window, TRUE);
+      gtk_widget_show(Widget());
+      gtk_window_present(window);
+      RunNestedLoopUntil([&] { return run.answered; });
+    }
+    gtk_widget_hide(Widget());
     return run.response;
   }
 
  private:
-  GtkWidget* const dialog_;
+  const OwnedToplevel dialog_;
 };
 
 // The chooser sizes itself as it is shown, from its contents, and can then exceed a small screen
@@ -97,14 +93,11 @@ void FitChooserToScreen(GtkWidget* dialog) {
   g_signal_connect_after(dialog, "show", G_CALLBACK(FitToScreenOnShow), nullptr);
 }
 
-std::optional<std::wstring> WideFromFilename(char* filename) {
+std::optional<std::wstring> WideFromFilename(UniqueGChars filename) {
   if (!filename) return std::nullopt;
-  gchar* utf8 = g_filename_to_utf8(filename, -1, nullptr, nullptr, nullptr);
-  g_free(filename);
+  const UniqueGChars utf8(g_filename_to_utf8(filename.get(), -1, nullptr, nullptr, nullptr));
   if (!utf8) return std::nullopt;
-  std::wstring path = FromUtf8(utf8);
-  g_free(utf8);
-  return path;
+  return FromUtf8(utf8.get());
 }
 
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
@@ -201,7 +194,7 @@ std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDial
     gtk_file_chooser_set_current_folder(chooser, folder.lexically_normal().c_str());
   std::optional<std::wstring> chosen;
   if (dialog.Run() == GTK_RESPONSE_ACCEPT)
-    chosen = WideFromFilename(gtk_file_chooser_get_filename(chooser));
+    chosen = WideFromFilename(UniqueGChars(gtk_file_chooser_get_filename(chooser)));
   return chosen;
 }
 
@@ -215,7 +208,7 @@ std::optional<std::wstring> RunFolderChooser(GtkWindow* parent, const FolderDial
   gtk_file_chooser_set_current_folder(chooser, FolderChooserStart(params.initialSelection).c_str());
   std::optional<std::wstring> chosen;
   if (dialog.Run() == GTK_RESPONSE_ACCEPT)
-    chosen = WideFromFilename(gtk_file_chooser_get_filename(chooser));
+    chosen = WideFromFilename(UniqueGChars(gtk_file_chooser_get_filename(chooser)));
   return chosen;
 }
 

@@ -2,23 +2,17 @@
 
 #include <cairo-xlib.h>
 
-#include <functional>
 #include <list>
-#include <memory>
 #include <string_view>
 #include <utility>
 
+#include "forms/gtk/GtkHandles.h"
 #include "imaging/Dib.h"
 #include "imaging/ImagingError.h"
 
 namespace forms::gtk {
 
 namespace {
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using UniqueSurface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 UniqueSurface MakeSurface(const imaging::IndexedImage& image) {
   UniqueSurface surface(
@@ -86,28 +80,25 @@ cairo_surface_t* SurfaceLike(cairo_surface_t* image, cairo_surface_t* target) {
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   // A similar surface has the target's device scale and as many device pixels as that needs.
-  copy = cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR, width, height);
-  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(copy);
-    return image;
+  UniqueSurface made(cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR, width, height));
+  if (cairo_surface_status(made.get()) != CAIRO_STATUS_SUCCESS) return image;
+  {
+    const UniqueCairo cr(cairo_create(made.get()));
+    cairo_set_source_surface(cr.get(), image, 0, 0);
+    // Each pixel of the picture becomes a block of its own colour, not a blend with its
+    // neighbours.
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
   }
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_source_surface(cr, image, 0, 0);
-  // Each pixel of the picture becomes a block of its own colour, not a blend with its neighbours.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(copy);  // complete in the server before anyone copies from it directly
+  cairo_surface_flush(made.get());  // complete in the server before anyone copies from it directly
   // Freed with the picture when the cache lets it go, or when a copy of another scale replaces
   // it.
-  if (cairo_surface_set_user_data(image, &kServerCopy, copy, [](void* s) {
+  if (cairo_surface_set_user_data(image, &kServerCopy, made.get(), [](void* s) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(s));
-      }) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(copy);
+      }) != CAIRO_STATUS_SUCCESS)
     return image;
-  }
-  return copy;
+  return made.release();  // the picture holds it now
 }
 
 }  // namespace forms::gtk

@@ -47,17 +47,16 @@ UniqueFontDescription FontDescriptionFor(const TFont& font) {
   return description;
 }
 
-UniqueLayout LayoutFor(cairo_t* cr, const std::wstring& text, const TFont& font) {
-  UniqueLayout layout(pango_cairo_create_layout(cr));
+GObjectRef<PangoLayout> LayoutFor(cairo_t* cr, const std::wstring& text, const TFont& font) {
+  GObjectRef<PangoLayout> layout(pango_cairo_create_layout(cr));
   const std::string lines = WithoutCarriageReturns(text);
   pango_layout_set_text(layout.get(), lines.c_str(), static_cast<int>(lines.size()));
   UniqueFontDescription description = FontDescriptionFor(font);
   pango_layout_set_font_description(layout.get(), description.get());
   if (font.Underline) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout.get(), attributes);
-    pango_attr_list_unref(attributes);
+    UniqueAttrList attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout.get(), attributes.get());  // the layout takes a reference
   }
   return layout;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "forms/gtk/GtkHandles.h"
+
 namespace forms::gtk {
 
 namespace {
@@ -25,16 +27,13 @@ std::optional<FrameInsets> ReadFrameExtents(Display* x, Window window, Atom prop
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  std::optional<FrameInsets> insets;
-  if (XGetWindowProperty(x, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
-      data && format == 32 && count == 4) {
-    const auto* values = reinterpret_cast<const long*>(data);
-    insets = FrameInsets{ToLogical(values[0], scale), ToLogical(values[2], scale),
-                         ToLogical(values[1], scale), ToLogical(values[3], scale)};
-  }
-  if (data) XFree(data);
-  return insets;
+  const int status = XGetWindowProperty(x, window, property, 0, 4, False, XA_CARDINAL, &type,
+                                        &format, &count, &after, &data);
+  const UniqueXData value(data);
+  if (status != Success || !value || format != 32 || count != 4) return std::nullopt;
+  const auto* values = reinterpret_cast<const long*>(value.get());
+  return FrameInsets{ToLogical(values[0], scale), ToLogical(values[2], scale),
+                     ToLogical(values[1], scale), ToLogical(values[3], scale)};
 }
 
 }  // namespace

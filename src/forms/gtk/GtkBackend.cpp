@@ -10,6 +10,7 @@
 #include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/Dialogs.h"
 #include "forms/gtk/DirectoryListing.h"
+#include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/LayerSurface.h"
 #include "forms/gtk/MainLoop.h"
@@ -165,16 +166,12 @@ void GtkBackend::DrawFocusRectOnScreen(const Rect& r) {
 // document.  The result is not reported.
 void GtkBackend::ShellOpen(const std::wstring& target) {
   const std::string utf8 = ToUtf8(target);
-  gchar* scheme = g_uri_parse_scheme(utf8.c_str());
+  const UniqueGChars scheme(g_uri_parse_scheme(utf8.c_str()));
   std::string uri = utf8;
   if (!scheme) {
-    GFile* file = g_file_new_for_path(utf8.c_str());
-    gchar* fileUri = g_file_get_uri(file);
-    uri = fileUri;
-    g_free(fileUri);
-    g_object_unref(file);
+    const GObjectRef<GFile> file(g_file_new_for_path(utf8.c_str()));
+    uri = UniqueGChars(g_file_get_uri(file.get())).get();
   }
-  g_free(scheme);
   g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
 }
 
@@ -190,10 +187,7 @@ bool GtkBackend::SetCurrentDir(const std::wstring& path) {
 }
 
 std::wstring GtkBackend::CurrentDir() {
-  gchar* dir = g_get_current_dir();
-  std::wstring current = FromUtf8(dir);
-  g_free(dir);
-  return current;
+  return FromUtf8(UniqueGChars(g_get_current_dir()).get());
 }
 
 std::optional<std::vector<DirectoryEntry>> GtkBackend::ListDirectory(const std::wstring& path,

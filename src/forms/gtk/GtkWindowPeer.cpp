@@ -62,10 +62,6 @@ GtkWindowPeer* PeerOf(WindowPeer* owner) {
   return dynamic_cast<GtkWindowPeer*>(owner);
 }
 
-void Connect(GtkWidget* widget, const char* signal, GCallback handler, gpointer self) {
-  g_signal_connect(widget, signal, handler, self);
-}
-
 }  // namespace
 
 GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listener)
@@ -75,13 +71,12 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // layer surfaces, which are made from toplevels.
   layer_ = OnLayerShell() && (params.kind == WindowKind::Popup || params.kind == WindowKind::Tool);
   anchor_ = params.kind == WindowKind::Tool ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight;
-  window_ = gtk_window_new(params.kind == WindowKind::Tool && !layer_ ? GTK_WINDOW_POPUP
-                                                                      : GTK_WINDOW_TOPLEVEL);
-  if (!window_) throw std::runtime_error("Cannot create window");
-  g_object_ref_sink(window_);
-  GtkWindow* window = GTK_WINDOW(window_);
+  window_ = OwnedToplevel(gtk_window_new(
+      params.kind == WindowKind::Tool && !layer_ ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL));
+  if (!Widget()) throw std::runtime_error("Cannot create window");
+  GtkWindow* window = Window();
   gtk_window_set_title(window, ToUtf8(params.caption).c_str());
-  gtk_widget_set_app_paintable(window_, TRUE);
+  gtk_widget_set_app_paintable(Widget(), TRUE);
   gtk_window_set_resizable(window, FALSE);
   switch (params.kind) {
     case WindowKind::Application:
@@ -115,29 +110,29 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
       owner && owner->Kind() != WindowKind::Application)
     gtk_window_set_transient_for(window, owner->Window());
 
-  gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                     GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                     GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
-                                     GDK_STRUCTURE_MASK);
-  Connect(window_, "draw", G_CALLBACK(OnDraw), this);
-  Connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  Connect(window_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
-  Connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
-  Connect(window_, "leave-notify-event", G_CALLBACK(OnLeave), this);
-  Connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  Connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-  Connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
-  Connect(window_, "realize", G_CALLBACK(OnRealize), this);
-  Connect(window_, "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
+  gtk_widget_add_events(Widget(), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                      GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                      GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                      GDK_STRUCTURE_MASK);
+  g_signal_connect(Widget(), "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(Widget(), "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(Widget(), "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(Widget(), "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(Widget(), "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(Widget(), "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(Widget(), "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(Widget(), "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(Widget(), "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(Widget(), "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+  g_signal_connect(Widget(), "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(Widget(), "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
 
   position_ = Point{params.bounds.left, params.bounds.top};
   client_ = Point{params.bounds.Width(), params.bounds.Height()};
   if (params.kind == WindowKind::Dialog && params.clientWidth > 0 && params.clientHeight > 0)
     client_ = Point{params.clientWidth, params.clientHeight};
   ApplyPositionAndSize();
-  gtk_widget_realize(window_);
+  gtk_widget_realize(Widget());
   // A window with a caption is placed by its outer rectangle: learn the frame's size now.
   // The window manager sizes the frame by the window's hints (a fixed size: no resize handle),
   // which GTK would only set as it shows the window.
@@ -146,27 +141,25 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
     fixed.min_width = fixed.max_width = std::max(client_.x, 1);
     fixed.min_height = fixed.max_height = std::max(client_.y, 1);
     gdk_window_set_geometry_hints(
-        gtk_widget_get_window(window_), &fixed,
+        gtk_widget_get_window(Widget()), &fixed,
         static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    if (std::optional<Insets> frame = RequestFrameExtents(window_)) knownInsets_ = *frame;
+    if (std::optional<Insets> frame = RequestFrameExtents(Widget())) knownInsets_ = *frame;
   }
 }
 
 GtkWindowPeer::~GtkWindowPeer() {
   *alive_ = false;
   CancelDirectPaint();
-  if (windowSurface_) cairo_surface_destroy(windowSurface_);
-  g_signal_handlers_disconnect_by_data(window_, this);
-  gtk_widget_destroy(window_);
-  g_object_unref(window_);
+  // GTK's destroy still emits signals: none of them reaches this half-gone peer.
+  g_signal_handlers_disconnect_by_data(Widget(), this);
 }
 
 void GtkWindowPeer::ApplyPositionAndSize() {
-  GtkWindow* window = GTK_WINDOW(window_);
+  GtkWindow* window = Window();
   const int width = client_.x > 0 ? client_.x : 1;  // X has no empty windows
   const int height = client_.y > 0 ? client_.y : 1;
   // A fixed size: the request is the size, and the window manager offers no resizing.
-  gtk_widget_set_size_request(window_, width, height);
+  gtk_widget_set_size_request(Widget(), width, height);
   gtk_window_resize(window, width, height);
   if (layer_)
     PlaceLayerSurface(window, anchor_, position_, Point{width, height});
@@ -175,11 +168,11 @@ void GtkWindowPeer::ApplyPositionAndSize() {
 }
 
 void GtkWindowPeer::SetCaption(const std::wstring& text) {
-  gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(text).c_str());
+  gtk_window_set_title(Window(), ToUtf8(text).c_str());
 }
 
 std::wstring GtkWindowPeer::Caption() const {
-  const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+  const char* title = gtk_window_get_title(Window());
   return title ? FromUtf8(title) : std::wstring();
 }
 
@@ -216,11 +209,11 @@ void GtkWindowPeer::Show(bool activate) {
   }
   // A hint must never take the activation from the window under the pointer.
   const bool activates = activate && params_.kind != WindowKind::Tool;
-  GtkWindow* window = GTK_WINDOW(window_);
+  GtkWindow* window = Window();
   gtk_window_set_focus_on_map(window, activates ? TRUE : FALSE);
-  if (!gtk_widget_get_visible(window_)) {
+  if (!gtk_widget_get_visible(Widget())) {
     if (!layer_) gtk_window_move(window, position_.x, position_.y);  // shown again: back here
-    gtk_widget_show(window_);
+    gtk_widget_show(Widget());
   }
   if (activates) gtk_window_present(window);
 }
@@ -230,16 +223,16 @@ void GtkWindowPeer::Hide() {
     shown_ = false;
     return;
   }
-  gtk_widget_hide(window_);
+  gtk_widget_hide(Widget());
 }
 
 bool GtkWindowPeer::IsVisible() const {
   if (params_.kind == WindowKind::Application) return shown_;
-  return gtk_widget_get_visible(window_) != FALSE;
+  return gtk_widget_get_visible(Widget()) != FALSE;
 }
 
 bool GtkWindowPeer::IsActive() const {
-  return gtk_window_is_active(GTK_WINDOW(window_)) != FALSE;
+  return gtk_window_is_active(Window()) != FALSE;
 }
 
 void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
@@ -247,15 +240,15 @@ void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
   if (!rects) return;
   outline_ = std::move(*rects);
   ApplyShape();
-  gtk_widget_queue_draw(window_);
+  gtk_widget_queue_draw(Widget());
 }
 
 void GtkWindowPeer::ApplyShape() {
-  GdkWindow* gdk = gtk_widget_get_window(window_);
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (outline_.empty() || !gdk) return;
   if (layer_) {
     // The eye's outline is drawn (ClipToOutline); the mouse's is the surface's input region.
-    SetLayerInputOutline(window_, outline_);
+    SetLayerInputOutline(Widget(), outline_);
     return;
   }
   // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
@@ -274,46 +267,46 @@ void GtkWindowPeer::ApplyShape() {
 
 void GtkWindowPeer::SetTopMost(bool topMost) {
   if (layer_) {
-    if (params_.kind == WindowKind::Popup) SetLayerAbove(GTK_WINDOW(window_), topMost);
+    if (params_.kind == WindowKind::Popup) SetLayerAbove(Window(), topMost);
     return;  // the hint's layer is above all others
   }
-  gtk_window_set_keep_above(GTK_WINDOW(window_), topMost ? TRUE : FALSE);
+  gtk_window_set_keep_above(Window(), topMost ? TRUE : FALSE);
   // A hint is above everything the moment it is mapped; raising it keeps it there.
   if (topMost && params_.kind == WindowKind::Tool) {
-    if (GdkWindow* gdk = gtk_widget_get_window(window_)) gdk_window_raise(gdk);
+    if (GdkWindow* gdk = gtk_widget_get_window(Widget())) gdk_window_raise(gdk);
   }
 }
 
 void GtkWindowPeer::MoveNoActivate(Point topLeft) {
   position_ = topLeft;
   if (layer_)
-    PlaceLayerSurface(GTK_WINDOW(window_), anchor_, position_, client_);
+    PlaceLayerSurface(Window(), anchor_, position_, client_);
   else
-    gtk_window_move(GTK_WINDOW(window_), position_.x, position_.y);
+    gtk_window_move(Window(), position_.x, position_.y);
   if (!IsVisible()) Show(false);
 }
 
 void GtkWindowPeer::Invalidate() {
   if (!PaintsDirectly()) {
-    gtk_widget_queue_draw(window_);
+    gtk_widget_queue_draw(Widget());
     return;
   }
   // Later, as a queued redraw would be, so that several changes in one handler paint once: at
   // the end of the timer tick that asked (PaintPendingNow), else in an idle turn of the loop.
-  if (directPaint_ != 0) return;
-  directPaint_ = g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr);
+  if (directPaint_) return;
+  directPaint_.Set(
+      g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr));
   PendingDirectPaints().push_back(this);
 }
 
 bool GtkWindowPeer::PaintsDirectly() const {
   // The copy goes to the X server: a Wayland surface is drawn through GTK's frames.
-  return !params_.paintsBackground && !OnLayerShell() && gtk_widget_get_mapped(window_);
+  return !params_.paintsBackground && !OnLayerShell() && gtk_widget_get_mapped(Widget());
 }
 
 void GtkWindowPeer::CancelDirectPaint() {
-  if (directPaint_ == 0) return;
-  g_source_remove(directPaint_);
-  directPaint_ = 0;
+  if (!directPaint_) return;
+  directPaint_.Remove();
   std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
   pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
@@ -327,7 +320,7 @@ void GtkWindowPeer::PaintPendingNow() {
 
 gboolean GtkWindowPeer::OnDirectPaint(gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  self->directPaint_ = 0;  // GLib removes the source as this returns
+  self->directPaint_.Forget();  // GLib removes the source as this returns
   std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
   pending.erase(std::remove(pending.begin(), pending.end(), self), pending.end());
   self->PaintDirectNow();
@@ -336,40 +329,37 @@ gboolean GtkWindowPeer::OnDirectPaint(gpointer data) {
 
 void GtkWindowPeer::PaintDirectNow() {
   CancelDirectPaint();
-  GdkWindow* gdk = gtk_widget_get_window(window_);
-  if (!gdk || !gtk_widget_get_mapped(window_)) return;  // mapping it again exposes it anyway
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (!gdk || !gtk_widget_get_mapped(Widget())) return;  // mapping it again exposes it anyway
   // The X window is N device pixels to each of the handler's: the surface says so to cairo,
   // and the canvas to whatever it copies onto the window directly.
   const int scale = gdk_window_get_scale_factor(gdk);
   const int width = std::max(client_.x, 1) * scale, height = std::max(client_.y, 1) * scale;
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
-  if (windowSurface_ && surfaceScale_ != scale) {
-    cairo_surface_destroy(windowSurface_);
-    windowSurface_ = nullptr;
-  }
+  if (windowSurface_ && surfaceScale_ != scale) windowSurface_.reset();
   if (!windowSurface_) {
-    windowSurface_ =
-        cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
-                                  GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)), width, height);
-    cairo_surface_set_device_scale(windowSurface_, scale, scale);
+    windowSurface_.reset(cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
+                                                   GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)),
+                                                   width, height));
+    cairo_surface_set_device_scale(windowSurface_.get(), scale, scale);
     surfaceScale_ = scale;
   } else {
-    cairo_xlib_surface_set_size(windowSurface_, width, height);
+    cairo_xlib_surface_set_size(windowSurface_.get(), width, height);
   }
   {
-    WindowCanvas canvas(windowSurface_);
+    WindowCanvas canvas(windowSurface_.get());
     Paint(canvas);
   }
   XFlush(display);
 }
 
 void GtkWindowPeer::Update() {
-  if (directPaint_ != 0) {
+  if (directPaint_) {
     PaintDirectNow();
     return;
   }
-  GdkWindow* gdk = gtk_widget_get_window(window_);
-  if (!gdk || !gtk_widget_get_mapped(window_)) return;
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (!gdk || !gtk_widget_get_mapped(Widget())) return;
   // Painting now rather than at the next frame is exactly what the deprecated call does.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gdk_window_process_updates(gdk, TRUE);
@@ -377,15 +367,15 @@ void GtkWindowPeer::Update() {
 }
 
 void GtkWindowPeer::SetCursorArrow() {
-  GdkWindow* gdk = gtk_widget_get_window(window_);
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (!gdk) return;
-  GdkCursor* arrow = gdk_cursor_new_for_display(gdk_window_get_display(gdk), GDK_LEFT_PTR);
-  gdk_window_set_cursor(gdk, arrow);
-  if (arrow) g_object_unref(arrow);
+  const GObjectRef<GdkCursor> arrow(
+      gdk_cursor_new_for_display(gdk_window_get_display(gdk), GDK_LEFT_PTR));
+  gdk_window_set_cursor(gdk, arrow.get());  // the window holds a reference of its own
 }
 
 std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(const std::function<void(Point)>& onMove) {
-  GdkWindow* gdk = gtk_widget_get_window(window_);
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (!gdk) return std::nullopt;
   const std::shared_ptr<bool> alive = alive_;
   Drag drag{onMove, false, std::nullopt};
@@ -407,7 +397,7 @@ void GtkWindowPeer::TrackMouseLeave() {
 }
 
 uintptr_t GtkWindowPeer::Handle() const {
-  GdkWindow* gdk = gtk_widget_get_window(window_);
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (gdk && OnLayerShell()) return reinterpret_cast<uintptr_t>(gdk);  // no X window there
   return gdk ? static_cast<uintptr_t>(gdk_x11_window_get_xid(gdk)) : 0;
 }
@@ -419,7 +409,7 @@ Point GtkWindowPeer::ScreenPoint(double x, double y, double xRoot, double yRoot)
 }
 
 bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
-  GtkSettings* settings = gtk_widget_get_settings(window_);
+  GtkSettings* settings = gtk_widget_get_settings(Widget());
   gint doubleClickTime = 400, doubleClickDistance = 5;
   g_object_get(settings, "gtk-double-click-time", &doubleClickTime, "gtk-double-click-distance",
                &doubleClickDistance, nullptr);
@@ -539,7 +529,7 @@ gboolean GtkWindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer dat
   auto* self = static_cast<GtkWindowPeer*>(data);
   // A decorated window learns the size of the window manager's frame once it has one.
   if (self->params_.kind != WindowKind::Dialog) return FALSE;
-  GdkWindow* gdk = gtk_widget_get_window(self->window_);
+  GdkWindow* gdk = gtk_widget_get_window(self->Widget());
   if (!gdk) return FALSE;
   GdkRectangle frame{};
   gdk_window_get_frame_extents(gdk, &frame);
@@ -554,7 +544,7 @@ gboolean GtkWindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer dat
 
 void GtkWindowPeer::OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  const bool active = gtk_window_is_active(GTK_WINDOW(self->window_)) != FALSE;
+  const bool active = gtk_window_is_active(self->Window()) != FALSE;
   Shielded([&] { self->listener_.OnActivate(active); });
 }
 
@@ -568,8 +558,8 @@ void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
 // the outline and the direct repaint's surface follow the scale.
 void GtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  GdkWindow* gdk = gtk_widget_get_window(self->window_);
-  if (gdk && gtk_widget_get_mapped(self->window_) && !self->layer_) {
+  GdkWindow* gdk = gtk_widget_get_window(self->Widget());
+  if (gdk && gtk_widget_get_mapped(self->Widget()) && !self->layer_) {
     int x = 0, y = 0;
     gdk_window_get_root_origin(gdk, &x, &y);  // the frame's corner, as position_ counts it
     self->position_ = Point{x, y};

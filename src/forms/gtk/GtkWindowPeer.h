@@ -10,6 +10,7 @@
 
 #include "forms/Backend.h"
 #include "forms/gtk/FrameExtents.h"
+#include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/LayerSurface.h"
 
 namespace forms::gtk {
@@ -42,7 +43,8 @@ class GtkWindowPeer : public WindowPeer {
   void TrackMouseLeave() override;
   uintptr_t Handle() const override;
 
-  GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  GtkWindow* Window() const { return GTK_WINDOW(window_.Get()); }
+  GtkWidget* Widget() const { return window_.Get(); }
 
   // Runs the direct repaints that handlers asked for, at once: a timer's tick paints what it
   // changed as it returns, in the same turn of the loop, instead of waking it once more.
@@ -88,7 +90,7 @@ class GtkWindowPeer : public WindowPeer {
 
   WindowParams params_;
   WindowListener& listener_;
-  GtkWidget* window_ = nullptr;
+  OwnedToplevel window_;
   Point position_;      // the frame's top-left on the screen
   Point client_;        // the client area's size
   bool shown_ = false;  // the Application window is never mapped: its state lives here
@@ -96,11 +98,11 @@ class GtkWindowPeer : public WindowPeer {
   Insets knownInsets_;
   bool layer_ = false;  // a layer surface (the tree and its hint in a layer-shell session)
   LayerAnchor anchor_ = LayerAnchor::kBottomRight;
-  Drag* drag_ = nullptr;                      // the drag loop running on this window, if any
-  guint directPaint_ = 0;                     // the idle source of a pending direct repaint
-  cairo_surface_t* windowSurface_ = nullptr;  // the X window itself, for direct repaints
-  int surfaceScale_ = 1;                      // the device scale windowSurface_ was made for
-  std::vector<XRectangle> outline_;           // the shape in logical pixels; empty: none
+  Drag* drag_ = nullptr;             // the drag loop running on this window, if any
+  SourceId directPaint_;             // the idle source of a pending direct repaint
+  UniqueSurface windowSurface_;      // the X window itself, for direct repaints
+  int surfaceScale_ = 1;             // the device scale windowSurface_ was made for
+  std::vector<XRectangle> outline_;  // the shape in logical pixels; empty: none
   struct LastPress {
     guint button = 0;
     guint32 time = 0;

@@ -2,6 +2,8 @@
 
 #include <gtk-layer-shell/gtk-layer-shell.h>
 
+#include "forms/gtk/GtkHandles.h"
+
 namespace forms::gtk {
 
 namespace {
@@ -99,11 +101,11 @@ void PlaceLayerSurface(GtkWindow* window, LayerAnchor anchor, Point topLeft, Poi
 
 namespace {
 
-cairo_region_t* RegionOf(const std::vector<XRectangle>& outline) {
-  cairo_region_t* region = cairo_region_create();
+UniqueCairoRegion RegionOf(const std::vector<XRectangle>& outline) {
+  UniqueCairoRegion region(cairo_region_create());
   for (const XRectangle& r : outline) {
     const cairo_rectangle_int_t rect{r.x, r.y, r.width, r.height};
-    cairo_region_union_rectangle(region, &rect);
+    cairo_region_union_rectangle(region.get(), &rect);
   }
   return region;
 }
@@ -111,17 +113,16 @@ cairo_region_t* RegionOf(const std::vector<XRectangle>& outline) {
 }  // namespace
 
 void SetLayerInputOutline(GtkWidget* window, const std::vector<XRectangle>& outline) {
-  cairo_region_t* region = RegionOf(outline);
-  gtk_widget_input_shape_combine_region(window, region);
-  cairo_region_destroy(region);
+  gtk_widget_input_shape_combine_region(window, RegionOf(outline).get());  // GTK keeps a copy
 }
 
 void ClipToOutline(cairo_t* cr, const std::vector<XRectangle>& outline) {
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  {
+    const SavedCairoState clearing(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+  }
   if (outline.empty()) return;
   cairo_new_path(cr);
   for (const XRectangle& r : outline) cairo_rectangle(cr, r.x, r.y, r.width, r.height);

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "forms/Text.h"
+#include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
 
 namespace forms::gtk {
@@ -69,8 +70,8 @@ std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point sc
                                  const MenuParent& parent) {
   if (entries.empty()) return std::nullopt;
   MenuRun run;
-  GtkWidget* menu = BuildMenu(entries, run);
-  g_object_ref_sink(menu);
+  const OwnedToplevel owned(BuildMenu(entries, run));
+  GtkWidget* menu = owned.Get();
   // The menu's top-left corner at the point: a rectangle of one pixel there on the root window,
   // or on the window it is a popup of where a window knows no place on the screen (Wayland).
   GdkWindow* relativeTo = parent.window ? parent.window : gdk_get_default_root_window();
@@ -82,9 +83,8 @@ std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point sc
     run.closed = true;
   }
   RunNestedLoopUntil([&] { return run.closed; });
+  // Nothing the menu does as it is destroyed reaches this run.
   g_signal_handlers_disconnect_by_data(menu, &run);
-  gtk_widget_destroy(menu);
-  g_object_unref(menu);
   if (!run.closed) return std::nullopt;  // the program is ending
   return run.chosen;
 }

@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 
 #include "forms/gtk/DeviceScale.h"
+#include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
@@ -21,11 +22,14 @@ void DrawFocusRectOnRoot(const Rect& logical) {
   values.subwindow_mode = IncludeInferiors;  // over every window, as the system's outline is
   values.line_style = LineOnOffDash;
   values.dashes = 1;
-  GC gc = XCreateGC(x, root, GCFunction | GCForeground | GCSubwindowMode | GCLineStyle | GCDashList,
-                    &values);
-  XDrawRectangle(x, root, gc, r.left, r.top, static_cast<unsigned>(r.Width() - 1),
-                 static_cast<unsigned>(r.Height() - 1));
-  XFreeGC(x, gc);
+  {
+    const UniqueGc gc(
+        x,
+        XCreateGC(x, root, GCFunction | GCForeground | GCSubwindowMode | GCLineStyle | GCDashList,
+                  &values));
+    XDrawRectangle(x, root, gc.Get(), r.left, r.top, static_cast<unsigned>(r.Width() - 1),
+                   static_cast<unsigned>(r.Height() - 1));
+  }
   XFlush(x);
 }
 

@@ -79,9 +79,9 @@ gint64 NextDueUs(gint64 dueUs, gint64 intervalUs, gint64 nowUs) {
   return next > nowUs ? next : nowUs + intervalUs;
 }
 
-GSource* NewTickSource(unsigned intervalMs) {
-  GSource* source = g_source_new(&kTickFuncs, sizeof(TickSource));
-  auto* tick = reinterpret_cast<TickSource*>(source);
+UniqueSource NewTickSource(unsigned intervalMs) {
+  UniqueSource source(g_source_new(&kTickFuncs, sizeof(TickSource)));
+  auto* tick = reinterpret_cast<TickSource*>(source.get());
   tick->intervalUs = static_cast<gint64>(std::max(intervalMs, 1u)) * 1000;
   tick->dueUs = g_get_monotonic_time() + tick->intervalUs;
   LiveSources().push_back(tick);

@@ -13,6 +13,8 @@
 
 #include <span>
 
+#include "forms/gtk/GtkHandles.h"
+
 namespace forms::gtk {
 
 // When a tick due at `dueUs` comes: at the latest of the other timers' ticks (`othersDueUs`)
@@ -24,8 +26,8 @@ gint64 CoalescedTickUs(gint64 dueUs, gint64 intervalUs, std::span<const gint64> 
 // (ticks the loop was too busy for are not made up).
 gint64 NextDueUs(gint64 dueUs, gint64 intervalUs, gint64 nowUs);
 
-// A new source (one reference, not attached) whose callback (a GSourceFunc) runs every
-// `intervalMs` (at least 1), the first time one interval from now.
-GSource* NewTickSource(unsigned intervalMs);
+// A new source, not attached, whose callback (a GSourceFunc) runs every `intervalMs` (at least
+// 1), the first time one interval from now.
+UniqueSource NewTickSource(unsigned intervalMs);
 
 }  // namespace forms::gtk

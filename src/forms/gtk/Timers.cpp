@@ -8,13 +8,6 @@
 
 namespace forms::gtk {
 
-Timers::~Timers() {
-  for (auto& [id, timer] : timers_) {
-    g_source_destroy(timer->source);
-    g_source_unref(timer->source);
-  }
-}
-
 TimerId Timers::NextFreeId() {
   // Ids are never 0 (which means "no timer") and never one still running, even after wrapping.
   do {
@@ -28,23 +21,17 @@ TimerId Timers::Start(unsigned intervalMs, std::function<void()> onTick) {
   auto timer = std::make_unique<Timer>(Timer{nullptr, std::move(onTick)});
   // A timer of 0 ms still yields to the rest of the loop, as the system's timers do.
   timer->source = NewTickSource(intervalMs > 0 ? intervalMs : 1);
+  GSource* source = timer->source.get();
   // A handler that opens a modal box keeps hearing its own timer while the box is up.
-  g_source_set_can_recurse(timer->source, TRUE);
-  g_source_set_callback(timer->source, &Timers::OnTimeout, timer.get(), nullptr);
-  if (g_source_attach(timer->source, nullptr) == 0) {
-    g_source_unref(timer->source);
-    return 0;
-  }
+  g_source_set_can_recurse(source, TRUE);
+  g_source_set_callback(source, &Timers::OnTimeout, timer.get(), nullptr);
+  if (g_source_attach(source, nullptr) == 0) return 0;
   timers_[id] = std::move(timer);
   return id;
 }
 
 void Timers::Stop(TimerId id) {
-  const auto found = timers_.find(id);
-  if (found == timers_.end()) return;
-  g_source_destroy(found->second->source);
-  g_source_unref(found->second->source);
-  timers_.erase(found);
+  timers_.erase(id);
 }
 
 int Timers::OnTimeout(void* data) {

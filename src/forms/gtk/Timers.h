@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "forms/Backend.h"
+#include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
 class Timers {
  public:
   Timers() = default;
-  ~Timers();  // stops every timer still running
+  ~Timers() = default;  // stops every timer still running
   Timers(const Timers&) = delete;
   Timers& operator=(const Timers&) = delete;
 
@@ -26,7 +27,7 @@ class Timers {
 
  private:
   struct Timer {
-    GSource* source;
+    UniqueSource source;
     std::function<void()> onTick;
   };
   static int OnTimeout(void* data);

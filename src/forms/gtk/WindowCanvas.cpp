@@ -9,8 +9,9 @@ namespace forms::gtk {
 
 namespace {
 
-// One GC for every copy of the program's one display.  Without graphics exposures: the X server
-// would otherwise answer every copy with an event, waking the program once more per frame.
+// One GC for every copy of the program's one display, kept for the program's life as the display
+// is (the server frees it with the connection).  Without graphics exposures: the X server would
+// otherwise answer every copy with an event, waking the program once more per frame.
 GC CopyGc(Display* display, Drawable drawable) {
   static Display* gcDisplay = nullptr;
   static GC gc = nullptr;
@@ -36,14 +37,14 @@ bool CopiesOnto(cairo_surface_t* picture, cairo_surface_t* window) {
 WindowCanvas::~WindowCanvas() {
   if (!cr_) return;
   cairo_.reset();
-  cairo_destroy(cr_);
+  cr_.reset();
   cairo_surface_flush(window_);
 }
 
 CairoCanvas& WindowCanvas::Cairo() {
   if (!cr_) {
-    cr_ = cairo_create(window_);
-    cairo_.emplace(cr_);
+    cr_.reset(cairo_create(window_));
+    cairo_.emplace(cr_.get());
   }
   return *cairo_;
 }

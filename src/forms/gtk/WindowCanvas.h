@@ -10,6 +10,7 @@
 
 #include "forms/Backend.h"
 #include "forms/gtk/CairoCanvas.h"
+#include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
@@ -35,8 +36,8 @@ class WindowCanvas : public Canvas {
   CairoCanvas& Cairo();
 
   cairo_surface_t* window_;
-  cairo_t* cr_ = nullptr;
-  std::optional<CairoCanvas> cairo_;
+  UniqueCairo cr_;
+  std::optional<CairoCanvas> cairo_;  // on cr_
 };
 
 }  // namespace forms::gtk

@@ -11,15 +11,16 @@ namespace forms::gtk {
 
 WorkAreaWatch::WorkAreaWatch(std::function<void()> onChange)
     : onChange_(std::move(onChange)), screen_(gdk_screen_get_default()) {
-  sizeChanged_ = g_signal_connect(screen_, "size-changed", G_CALLBACK(&OnScreenChanged), this);
-  monitorsChanged_ =
-      g_signal_connect(screen_, "monitors-changed", G_CALLBACK(&OnScreenChanged), this);
+  sizeChanged_ = SignalConnection(
+      screen_, g_signal_connect(screen_, "size-changed", G_CALLBACK(&OnScreenChanged), this));
+  monitorsChanged_ = SignalConnection(
+      screen_, g_signal_connect(screen_, "monitors-changed", G_CALLBACK(&OnScreenChanged), this));
 
   GdkDisplay* display = gdk_screen_get_display(screen_);
   if (!GDK_IS_X11_DISPLAY(display)) return;
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-  root_ = gdk_screen_get_root_window(screen_);
-  const Window xroot = GDK_WINDOW_XID(root_);
+  GdkWindow* root = gdk_screen_get_root_window(screen_);
+  const Window xroot = GDK_WINDOW_XID(root);
   workAreaAtom_ = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WORKAREA");
   // The work area GDK reports is the current workspace's.
   currentDesktopAtom_ = gdk_x11_get_xatom_by_name_for_display(display, "_NET_CURRENT_DESKTOP");
@@ -28,14 +29,7 @@ WorkAreaWatch::WorkAreaWatch(std::function<void()> onChange)
   XWindowAttributes attributes{};
   XGetWindowAttributes(xdisplay, xroot, &attributes);
   XSelectInput(xdisplay, xroot, attributes.your_event_mask | PropertyChangeMask);
-  gdk_window_add_filter(root_, &OnRootEvent, this);
-}
-
-WorkAreaWatch::~WorkAreaWatch() {
-  if (root_) gdk_window_remove_filter(root_, &OnRootEvent, this);
-  g_signal_handler_disconnect(screen_, sizeChanged_);
-  g_signal_handler_disconnect(screen_, monitorsChanged_);
-  if (pending_) g_source_remove(pending_);
+  rootFilter_.emplace(root, &OnRootEvent, this);
 }
 
 GdkFilterReturn WorkAreaWatch::OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
@@ -52,12 +46,12 @@ void WorkAreaWatch::OnScreenChanged(GdkScreen*, gpointer self) {
 }
 
 void WorkAreaWatch::Schedule() {
-  if (!pending_) pending_ = g_idle_add(&Deliver, this);
+  if (!pending_) pending_.Set(g_idle_add(&Deliver, this));
 }
 
 gboolean WorkAreaWatch::Deliver(gpointer self) {
   auto* watch = static_cast<WorkAreaWatch*>(self);
-  watch->pending_ = 0;
+  watch->pending_.Forget();  // GLib removes the source as this returns
   // A copy: the listener may replace this watch while it runs.
   const std::function<void()> onChange = watch->onChange_;
   Shielded([&] { onChange(); });

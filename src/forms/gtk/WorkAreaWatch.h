@@ -8,6 +8,9 @@
 #include <gdk/gdk.h>
 
 #include <functional>
+#include <optional>
+
+#include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
@@ -16,7 +19,6 @@ class WorkAreaWatch {
   // onChange runs on the GUI thread from the main loop, once for a burst of changes (a panel
   // that maps sets its strut and the window manager then the work area, in separate events).
   explicit WorkAreaWatch(std::function<void()> onChange);
-  ~WorkAreaWatch();
   WorkAreaWatch(const WorkAreaWatch&) = delete;
   WorkAreaWatch& operator=(const WorkAreaWatch&) = delete;
 
@@ -28,10 +30,10 @@ class WorkAreaWatch {
 
   std::function<void()> onChange_;
   GdkScreen* screen_ = nullptr;
-  GdkWindow* root_ = nullptr;
   unsigned long workAreaAtom_ = 0, currentDesktopAtom_ = 0;  // X atoms
-  gulong sizeChanged_ = 0, monitorsChanged_ = 0;
-  guint pending_ = 0;  // the idle source that delivers, while one is due
+  SignalConnection sizeChanged_, monitorsChanged_;
+  std::optional<WindowFilter> rootFilter_;  // on an X11 display
+  SourceId pending_;                        // the idle source that delivers, while one is due
 };
 
 }  // namespace forms::gtk
