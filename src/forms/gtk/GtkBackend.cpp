@@ -41,7 +41,9 @@ constexpr int kMaximizedFrame = 4;
 
 }  // namespace
 
-GtkBackend::GtkBackend(ResourceFinder resources) : resources_(std::move(resources)) {
+// A timer's tick paints what its handler changed as it returns (GtkWindowPeer::PaintPendingNow).
+GtkBackend::GtkBackend(ResourceFinder resources)
+    : resources_(std::move(resources)), timers_([] { GtkWindowPeer::PaintPendingNow(); }) {
   // Everything is drawn with cairo on X; GL is never used.  GDK would still ask the X server's
   // GL for the best visuals as it opens the display, which loads the GL driver (under Mesa's
   // software renderer, LLVM: some 55 MB resident).  GDK reads the switch only here; the

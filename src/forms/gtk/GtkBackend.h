@@ -66,8 +66,6 @@ class GtkBackend : public Backend {
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::wstring& path,
                                                            const std::wstring& mask) override;
 
-  int RunningTimers() const { return timers_.Running(); }
-
  private:
   ResourceFinder resources_;
   Timers timers_;

@@ -2,23 +2,18 @@
 
 #include <glib.h>
 
+#include <utility>
+
 #include "forms/ExceptionShield.h"
-#include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/TickSource.h"
 
 namespace forms::gtk {
 
-TimerId Timers::NextFreeId() {
-  // Ids are never 0 (which means "no timer") and never one still running, even after wrapping.
-  do {
-    ++lastId_;
-  } while (lastId_ == 0 || timers_.count(lastId_));
-  return lastId_;
-}
+Timers::Timers(std::function<void()> afterEachTick) : afterEachTick_(std::move(afterEachTick)) {}
 
 TimerId Timers::Start(unsigned intervalMs, std::function<void()> onTick) {
-  const TimerId id = NextFreeId();
-  auto timer = std::make_unique<Timer>(Timer{nullptr, std::move(onTick)});
+  const TimerId id = ids_.Next(timers_);
+  auto timer = std::make_unique<Timer>(Timer{nullptr, std::move(onTick), this});
   // A timer of 0 ms still yields to the rest of the loop, as the system's timers do.
   timer->source = NewTickSource(intervalMs > 0 ? intervalMs : 1);
   GSource* source = timer->source.get();
@@ -36,11 +31,12 @@ void Timers::Stop(TimerId id) {
 
 int Timers::OnTimeout(void* data) {
   auto* timer = static_cast<Timer*>(data);
+  Timers& timers = *timer->timers;
   // A copy: the handler may stop its own timer, which frees this record (GLib keeps the source
   // itself alive until the dispatch returns, and then drops it as destroyed).
   const std::function<void()> onTick = timer->onTick;
   Shielded([&] { onTick(); });
-  GtkWindowPeer::PaintPendingNow();
+  if (timers.afterEachTick_) timers.afterEachTick_();
   return G_SOURCE_CONTINUE;
 }
 

@@ -4,36 +4,38 @@
 
 #include <glib.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "forms/Backend.h"
+#include "forms/TimerIds.h"
 #include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
 class Timers {
  public:
-  Timers() = default;
+  // `afterEachTick` runs after every tick's handler, in the same turn of the loop: the backend
+  // paints there what the handler changed.
+  explicit Timers(std::function<void()> afterEachTick = {});
   ~Timers() = default;  // stops every timer still running
   Timers(const Timers&) = delete;
   Timers& operator=(const Timers&) = delete;
 
   TimerId Start(unsigned intervalMs, std::function<void()> onTick);
   void Stop(TimerId id);
-  int Running() const { return static_cast<int>(timers_.size()); }
 
  private:
   struct Timer {
     UniqueSource source;
     std::function<void()> onTick;
+    Timers* timers;
   };
   static int OnTimeout(void* data);
-  TimerId NextFreeId();
 
-  TimerId lastId_ = 0;
+  std::function<void()> afterEachTick_;
+  TimerIds ids_;
   std::map<TimerId, std::unique_ptr<Timer>> timers_;
 };
 

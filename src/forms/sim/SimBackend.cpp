@@ -40,7 +40,7 @@ void SimBackend::Forget(SimWindow* w) {
 
 TimerId SimBackend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
   if (timerLimit_ > 0 && static_cast<int>(timers_.size()) >= timerLimit_) return 0;
-  const TimerId id = nextTimer_++;
+  const TimerId id = timerIds_.Next(timers_);
   timers_[id] = Timer{intervalMs, now_ + intervalMs, std::move(onTick)};
   return id;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/Backend.h"
+#include "forms/TimerIds.h"
 
 namespace forms::sim {
 
@@ -181,7 +182,7 @@ class SimBackend : public Backend {
   Modal NextModal(std::deque<Modal>& script, const char* what);
 
   uint64_t now_ = 0;
-  TimerId nextTimer_ = 1;
+  TimerIds timerIds_;
   std::map<TimerId, Timer> timers_;
   int timerLimit_ = 0;
   std::deque<Modal> openScript_, folderScript_;

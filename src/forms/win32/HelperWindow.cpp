@@ -22,16 +22,8 @@ HelperWindow::~HelperWindow() {
   DestroyWindow(hwnd_);
 }
 
-TimerId HelperWindow::NextFreeId() {
-  // Ids are never 0 (which means "no timer") and never one still running, even after wrapping.
-  do {
-    ++lastId_;
-  } while (lastId_ == 0 || timers_.count(lastId_));
-  return lastId_;
-}
-
 TimerId HelperWindow::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
-  const TimerId id = NextFreeId();
+  const TimerId id = timerIds_.Next(timers_);
   if (!SetTimer(hwnd_, id, intervalMs, nullptr)) return 0;
   timers_[id] = std::move(onTick);
   return id;

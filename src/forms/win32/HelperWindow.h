@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "forms/Backend.h"
+#include "forms/TimerIds.h"
 #include "forms/win32/Win32Api.h"
 
 namespace forms::win32 {
@@ -36,11 +37,10 @@ class HelperWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);
   void OnWorkAreaChange();
-  TimerId NextFreeId();
 
   HWND hwnd_ = nullptr;
   std::map<TimerId, std::function<void()>> timers_;
-  TimerId lastId_ = 0;
+  TimerIds timerIds_;
   std::function<void()> workAreaListener_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "forms/Timer.h"
+#include "forms/TimerIds.h"
 
 using forms::TTimer;
 
@@ -92,6 +95,35 @@ TEST_F(TimerFixture, RefusedTimerRaisesNotEnoughTimers) {
     EXPECT_STREQ(e.what(), "Not enough timers available");
   }
   EXPECT_TRUE(t->Enabled());
+}
+
+// Every backend numbers its timers this way: an id stands for one running timer only, and 0 is
+// never one, also once the count has gone round.
+TEST(TimerIds, PassOverZeroAndTheIdsStillRunningAlsoWhenTheCountWraps) {
+  struct Case {
+    const char* what;
+    forms::TimerId last;
+    std::set<forms::TimerId> running;
+    std::vector<forms::TimerId> next;
+  } const cases[] = {
+      {"from the start", 0, {}, {1, 2, 3}},
+      {"past running ones", 0, {1, 3}, {2, 4, 5}},
+      {"round past 0", 0xFFFFFFFEu, {}, {0xFFFFFFFFu, 1, 2}},
+      {"round past 0 and the long-running first timers",
+       0xFFFFFFFEu,
+       {1, 2, 4},
+       {0xFFFFFFFFu, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    forms::TimerIds ids(c.last);
+    std::vector<forms::TimerId> given;
+    for (size_t i = 0; i < c.next.size(); ++i) given.push_back(ids.Next(c.running));
+    EXPECT_EQ(given, c.next) << c.what;
+  }
+  // A backend's own table, as the backends keep it.
+  forms::TimerIds ids;
+  std::map<forms::TimerId, int> timers{{1, 0}};
+  EXPECT_EQ(ids.Next(timers), 2u);
 }
 
 }  // namespace
