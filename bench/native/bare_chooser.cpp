@@ -1,13 +1,13 @@
-// The baseline of the native playing benchmark's memory: a GTK 3 program (GL switched off, as the
-// program has it) that shows the desktop's open dialog in a folder for two seconds, closes it and
-// prints its peak and current resident memory, the least any GTK 3 program that has let the user
-// choose a file holds.
+// The baseline of the native playing benchmark's memory: a GTK 3 program (its display opened as
+// the program opens it) that shows the desktop's open dialog in a folder for two seconds, closes
+// it and prints its peak and current resident memory, the least any GTK 3 program that has let
+// the user choose a file holds.
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "bare_gtk_init.h"
+#include "forms/gtk/Display.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ void PrintMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InitGtkAsTheProgramDoes(&argc, &argv);
+  if (!forms::gtk::OpenDisplayAsTheProgramDoes()) {
+    std::fprintf(stderr, "bare_chooser: no display\n");
+    return 1;
+  }
   GtkWidget* dialog =
       gtk_file_chooser_dialog_new("Open", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                   GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);

@@ -1,11 +1,13 @@
 // The baseline of the native idle benchmark: the least a twinkling GTK 3 window can cost.  A
 // window of the tree's size copies a picture kept in the X server onto itself every 500 ms (one
-// CopyArea and a flush, no graphics exposures), with GL switched off as the program has it.
+// CopyArea and a flush, no graphics exposures), its display opened as the program opens it.
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include "bare_gtk_init.h"
+#include <cstdio>
+
+#include "forms/gtk/Display.h"
 
 namespace {
 
@@ -27,8 +29,12 @@ gboolean Tick(gpointer data) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  InitGtkAsTheProgramDoes(&argc, &argv);
+int main() {
+  if (!forms::gtk::OpenDisplayAsTheProgramDoes() ||
+      !GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+    std::fprintf(stderr, "bare_twinkle: copies on an X display; run it in scripts/with-testenv\n");
+    return 1;
+  }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare twinkle");
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);

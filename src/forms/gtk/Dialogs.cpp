@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/Text.h"
+#include "forms/gtk/Display.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
 
@@ -72,9 +73,7 @@ class ModalDialog {
 // (1065 x 768 on 1024 x 768, at the screen's corner).  Once shown, one that does not fit the work
 // area gets a chooser's usual size, at most nine tenths of it, in its middle.
 void FitToScreenOnShow(GtkWidget* dialog, gpointer) {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return;
   GdkRectangle work{};
   gdk_monitor_get_workarea(monitor, &work);

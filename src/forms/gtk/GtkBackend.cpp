@@ -10,9 +10,9 @@
 #include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/Dialogs.h"
 #include "forms/gtk/DirectoryListing.h"
+#include "forms/gtk/Display.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/GtkWindowPeer.h"
-#include "forms/gtk/LayerSurface.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/PopupMenu.h"
 #include "forms/gtk/ScreenFocusRect.h"
@@ -29,12 +29,6 @@ GtkWindow* ParentOf(WindowPeer* owner) {
   return peer->Window();
 }
 
-GdkMonitor* PrimaryMonitor() {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  return monitor ? monitor : gdk_display_get_monitor(display, 0);
-}
-
 // The frame the system adds to a maximized window's size on each side; the ornament's corner
 // is computed from that size, as on Windows.
 constexpr int kMaximizedFrame = 4;
@@ -44,15 +38,7 @@ constexpr int kMaximizedFrame = 4;
 // A timer's tick paints what its handler changed as it returns (GtkWindowPeer::PaintPendingNow).
 GtkBackend::GtkBackend(ResourceFinder resources)
     : resources_(std::move(resources)), timers_([] { GtkWindowPeer::PaintPendingNow(); }) {
-  // Everything is drawn with cairo on X; GL is never used.  GDK would still ask the X server's
-  // GL for the best visuals as it opens the display, which loads the GL driver (under Mesa's
-  // software renderer, LLVM: some 55 MB resident).  GDK reads the switch only here; the
-  // programs the desktop starts for us (the browser) do not inherit it.
-  const bool glChosen = g_getenv("GDK_GL") != nullptr;
-  if (!glChosen) g_setenv("GDK_GL", "disable", TRUE);
-  const bool opened = OpenDisplayForOrnament();
-  if (!glChosen) g_unsetenv("GDK_GL");
-  if (!opened) throw std::runtime_error("Cannot open the display");
+  if (!OpenDisplayAsTheProgramDoes()) throw std::runtime_error("Cannot open the display");
 }
 
 GtkBackend::~GtkBackend() = default;

@@ -24,9 +24,7 @@ class WorkAreaWatch;
 
 class GtkBackend : public Backend {
  public:
-  // Opens the display: GDK's Wayland backend where the compositor offers layer shell (the tree
-  // is a layer surface there), else its X11 backend (also XWayland under a compositor without
-  // it, whose own windows can neither place themselves nor stay above others).  Throws
+  // Opens the display (OpenDisplayAsTheProgramDoes: Wayland with layer shell, else X11).  Throws
   // std::runtime_error when there is no display.
   explicit GtkBackend(ResourceFinder resources = {});
   ~GtkBackend() override;

@@ -15,6 +15,7 @@
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/DeviceScale.h"
+#include "forms/gtk/Display.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/ShapeRegion.h"

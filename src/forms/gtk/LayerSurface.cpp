@@ -2,61 +2,22 @@
 
 #include <gtk-layer-shell/gtk-layer-shell.h>
 
+#include "forms/gtk/Display.h"
 #include "forms/gtk/GtkHandles.h"
 
 namespace forms::gtk {
 
 namespace {
 
-bool layerShell = false;
-
 // The output the surfaces are on: the compositor puts a layer surface without an output on the
 // one it chooses, which is the only one headless and the focused one on a desktop.
 GdkRectangle OutputGeometry() {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
   GdkRectangle geometry{0, 0, 0, 0};
-  if (monitor) gdk_monitor_get_geometry(monitor, &geometry);
+  if (GdkMonitor* monitor = PrimaryMonitor()) gdk_monitor_get_geometry(monitor, &geometry);
   return geometry;
 }
 
-bool OpenWith(const char* backends) {
-  gdk_set_allowed_backends(backends);
-  // GTK opens the default display here; when an earlier try found none, it tries again.
-  return gtk_init_check(nullptr, nullptr) != FALSE;
-}
-
-void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-
-// gtk-layer-shell warns when the compositor has no layer shell; the program then takes XWayland,
-// which is no fault for the user to read about.
-bool LayerShellOffered() {
-  const guint handler = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
-  const bool offered = gtk_layer_is_supported() != FALSE;
-  g_log_remove_handler(nullptr, handler);
-  return offered;
-}
-
 }  // namespace
-
-bool OpenDisplayForOrnament() {
-  if (g_getenv("WAYLAND_DISPLAY") && OpenWith("wayland")) {
-    if (LayerShellOffered()) {
-      layerShell = true;
-      return true;
-    }
-    // The compositor cannot keep the tree in its corner or above others: its X11 server can,
-    // through the compositor's window manager.
-    GdkDisplay* wayland = gdk_display_get_default();
-    gdk_display_close(wayland);
-  }
-  return OpenWith("x11");
-}
-
-bool OnLayerShell() {
-  return layerShell;
-}
 
 void MakeLayerSurface(GtkWindow* window, LayerAnchor anchor) {
   GtkWidget* widget = GTK_WIDGET(window);

@@ -14,13 +14,6 @@
 
 namespace forms::gtk {
 
-// Opens GDK's display: its Wayland backend when the session is Wayland and the compositor offers
-// layer shell, else its X11 backend (also XWayland, when a Wayland compositor has no layer shell,
-// as GNOME's has not).  False when no display opens.
-bool OpenDisplayForOrnament();
-// Whether the display opened is the Wayland compositor's with layer shell.
-bool OnLayerShell();
-
 // Which corner of the output a layer surface keeps its distance to.
 enum class LayerAnchor { kBottomRight, kTopLeft };
 
