@@ -91,8 +91,8 @@ Point CairoCanvas::TextExtent(const std::wstring& text, const TFont& font) {
 
 void CairoCanvas::DrawBevel(const Rect& r, bool lowered) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  const RgbColor shadow = SystemColorValue(kColorBtnShadow);
-  const RgbColor highlight = SystemColorValue(kColorBtnHighlight);
+  const RgbColor shadow = SystemColorValue(clBtnShadow);
+  const RgbColor highlight = SystemColorValue(clBtnHighlight);
   Bevel(cr_, r, lowered ? shadow : highlight, lowered ? highlight : shadow);
 }
 
@@ -100,15 +100,15 @@ void CairoCanvas::DrawButton(const Rect& r, const std::wstring& caption, const T
                              bool pressed) {
   if (r.Width() <= 2 || r.Height() <= 2) return;
   FillRect(r, clBtnFace);
-  const RgbColor dark = SystemColorValue(21);
-  const RgbColor shadow = SystemColorValue(kColorBtnShadow);
-  const RgbColor highlight = SystemColorValue(kColorBtnHighlight);
+  const RgbColor dark = SystemColorValue(cl3DDkShadow);
+  const RgbColor shadow = SystemColorValue(clBtnShadow);
+  const RgbColor highlight = SystemColorValue(clBtnHighlight);
   if (pressed) {
     Bevel(cr_, r, dark, dark);
     Bevel(cr_, Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, shadow, shadow);
   } else {
     Bevel(cr_, r, highlight, dark);
-    Bevel(cr_, Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, SystemColorValue(15),
+    Bevel(cr_, Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, SystemColorValue(clBtnFace),
           shadow);
   }
   if (caption.empty()) return;

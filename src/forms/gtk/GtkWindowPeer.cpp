@@ -38,16 +38,20 @@ TShiftState ShiftOf(guint state) {
 
 std::optional<TMouseButton> ButtonOf(guint button) {
   switch (button) {
-    case 1:
+    case GDK_BUTTON_PRIMARY:
       return TMouseButton::mbLeft;
-    case 2:
+    case GDK_BUTTON_MIDDLE:
       return TMouseButton::mbMiddle;
-    case 3:
+    case GDK_BUTTON_SECONDARY:
       return TMouseButton::mbRight;
     default:
       return std::nullopt;  // wheel and extra buttons: the layer has no word for them
   }
 }
+
+// GTK's own defaults for the double-click settings, which the desktop's settings then replace.
+constexpr gint kDefaultDoubleClickMs = 400;
+constexpr gint kDefaultDoubleClickDistance = 5;  // pixels
 
 Point RoundedPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
@@ -411,7 +415,7 @@ Point GtkWindowPeer::ScreenPoint(double x, double y, double xRoot, double yRoot)
 
 bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
   GtkSettings* settings = gtk_widget_get_settings(Widget());
-  gint doubleClickTime = 400, doubleClickDistance = 5;
+  gint doubleClickTime = kDefaultDoubleClickMs, doubleClickDistance = kDefaultDoubleClickDistance;
   g_object_get(settings, "gtk-double-click-time", &doubleClickTime, "gtk-double-click-distance",
                &doubleClickDistance, nullptr);
   const bool second = params_.doubleClicks && lastPress_.button == event.button &&
@@ -474,7 +478,7 @@ gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpoin
   if (!button) return FALSE;
   const Point client = RoundedPoint(event->x, event->y);
   const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
-  if (self->drag_ && event->button == 1) {
+  if (self->drag_ && event->button == GDK_BUTTON_PRIMARY) {
     self->drag_->release = screen;
     self->drag_->ended = true;
   }

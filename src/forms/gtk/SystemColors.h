@@ -8,23 +8,31 @@
 
 namespace forms::gtk {
 
+// The system colours the canvas draws bevels, buttons and window backgrounds in, beside the form
+// core's clBtnFace, clInfoBk and the text colours (the COLOR_* indexes of GetSysColor).
+inline constexpr TColor clWindow = SystemColor(5);
+inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clBtnHighlight = SystemColor(20);
+inline constexpr TColor cl3DDkShadow = SystemColor(21);
+
 struct RgbColor {
   double red, green, blue;
 };
 
-inline RgbColor SystemColorValue(int index) {
-  switch (index) {
-    case 15:  // button face
+// `color` is one of the system colours (SystemColor(index)).
+inline RgbColor SystemColorValue(TColor color) {
+  switch (color) {
+    case clBtnFace:
       return {240 / 255.0, 240 / 255.0, 240 / 255.0};
-    case 16:  // button shadow
+    case clBtnShadow:
       return {160 / 255.0, 160 / 255.0, 160 / 255.0};
-    case 20:  // button highlight
+    case clBtnHighlight:
       return {1, 1, 1};
-    case 21:  // dark shadow
+    case cl3DDkShadow:
       return {105 / 255.0, 105 / 255.0, 105 / 255.0};
-    case 24:  // info background (hints)
+    case clInfoBk:  // the hints' background
       return {1, 1, 225 / 255.0};
-    case 5:  // window
+    case clWindow:
       return {1, 1, 1};
     default:  // the text colours and anything else: black
       return {0, 0, 0};
@@ -32,7 +40,7 @@ inline RgbColor SystemColorValue(int index) {
 }
 
 inline RgbColor ToRgb(TColor color) {
-  if (color & kSystemColorFlag) return SystemColorValue(static_cast<int>(color & 0xFF));
+  if (color & kSystemColorFlag) return SystemColorValue(SystemColor(color & 0xFF));
   return {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0};
 }
 
@@ -40,8 +48,5 @@ inline void SetSourceColor(cairo_t* cr, TColor color) {
   const RgbColor c = ToRgb(color);
   cairo_set_source_rgb(cr, c.red, c.green, c.blue);
 }
-
-inline constexpr int kColorBtnShadow = 16;
-inline constexpr int kColorBtnHighlight = 20;
 
 }  // namespace forms::gtk
