@@ -1,6 +1,9 @@
 // The platform under the form layer.  Everything the forms and widgets need from the system goes
-// through these interfaces: the Win32 backend implements them with real windows, the sim backend
-// with a virtual clock and a recorded screen.  Nothing above this file names a platform.
+// through these interfaces, implemented by three backends: win32/ with the system's windows,
+// gtk/ with GTK 3 on the Linux desktop (X11, or a Wayland compositor's layer shell), and sim/ with
+// a virtual clock and a recorded screen for the tests.  Nothing above this file names a platform.
+// The calls are worded as the layer's own; where the Win32 call that the layer was modelled on
+// helps a reader, its name stands beside them as a note.
 #pragma once
 
 #include <cstdint>
@@ -48,14 +51,15 @@ class WindowListener {
   virtual void OnDoubleClick(TMouseButton, Point /*client*/, Point /*screen*/) {}
   virtual void OnMouseLeave() {}
   virtual void OnKeyDown(int /*virtualKey*/, TShiftState) {}
-  // The system's close command (WM_CLOSE).  The listener decides what happens.
+  // The system's close command (the title bar's close button, Alt+F4; Win32: WM_CLOSE).  The
+  // listener decides what happens: the window does not close by itself.
   virtual void OnCloseRequest() {}
   virtual void OnActivate(bool /*active*/) {}
 };
 
 enum class WindowKind {
   Application,  // the hidden application window: unowned, carries the taskbar button
-  Popup,        // borderless WS_POPUP (the ornament), owned
+  Popup,        // borderless, owned (the ornament; Win32: WS_POPUP)
   Dialog,       // caption, single fixed border, no system menu (the About window), owned
   Tool,         // borderless, top-most, never activated, no taskbar button (hints)
 };
@@ -63,9 +67,9 @@ enum class WindowKind {
 struct WindowParams {
   WindowKind kind = WindowKind::Popup;
   std::wstring caption;
-  class WindowPeer* owner = nullptr;  // the application window for program forms
-  bool doubleClicks = false;          // CS_DBLCLKS
-  Rect bounds;                        // window rectangle (Dialog: see clientWidth/Height)
+  class WindowPeer* owner = nullptr;      // the application window for program forms
+  bool doubleClicks = false;              // hears double-clicks (Win32: CS_DBLCLKS)
+  Rect bounds;                            // window rectangle (Dialog: see clientWidth/Height)
   int clientWidth = 0, clientHeight = 0;  // Dialog: the client size wanted, bounds adjusted
   TColor background = clBtnFace;
   bool paintsBackground = true;  // false: the paint handler covers every pixel itself
@@ -83,27 +87,43 @@ class WindowPeer {
   virtual Rect Bounds() const = 0;
   virtual Point ClientSize() const = 0;
   virtual void SetClientSize(int width, int height) = 0;
-  virtual void Show(bool activate) = 0;  // SW_SHOWNORMAL / SW_SHOWNOACTIVATE
-  virtual void Hide() = 0;               // SW_HIDE
+  // Shows the window where it stands, taking the activation (the keyboard) when `activate`
+  // holds, else leaving the activation with the window that has it (Win32: ShowWindow with
+  // SW_SHOWNORMAL or SW_SHOWNOACTIVATE).
+  virtual void Show(bool activate) = 0;
+  virtual void Hide() = 0;  // Win32: ShowWindow(SW_HIDE)
   virtual bool IsVisible() const = 0;
   virtual bool IsActive() const = 0;
-  // Applies a stored region blob (32-bit byte count + RGNDATA) with SetWindowRgn, redrawing.
+  // Cuts the window to a stored region (a 32-bit byte count, then RGNDATA: rectangles in the
+  // window's own pixels) for the eye and for the mouse, and redraws it; a damaged blob changes
+  // nothing (Win32: SetWindowRgn).
   virtual void SetRegionData(std::span<const uint8_t> blob) = 0;
-  // SetWindowPos(HWND_TOPMOST or HWND_NOTOPMOST, 0,0,0,0, NOMOVE|NOSIZE|NOACTIVATE).
+  // Keeps the window above every window that is not top-most, or lets it take its place among
+  // them again; its position, size and activation do not change (Win32: SetWindowPos with
+  // HWND_TOPMOST or HWND_NOTOPMOST and SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE).
   virtual void SetTopMost(bool topMost) = 0;
-  // SetWindowPos(0, x, y, 0, 0, SHOWWINDOW|NOACTIVATE|NOZORDER|NOSIZE): the end of an outline drag.
+  // Moves the window's top-left to the point and shows it if it was hidden, without activating
+  // it or changing its size or stacking: the end of an outline drag (Win32: SetWindowPos with
+  // SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE).
   virtual void MoveNoActivate(Point topLeft) = 0;
+  // Asks for a repaint of the whole client area, which comes later from the loop; several asks
+  // paint once (Win32: InvalidateRect).
   virtual void Invalidate() = 0;
-  virtual void Update() = 0;  // paint now if invalid
+  // Paints now what is waiting to be painted, if anything (Win32: UpdateWindow).
+  virtual void Update() = 0;
+  // The arrow pointer over the window (Win32: SetCursor with IDC_ARROW).
   virtual void SetCursorArrow() {}
-  // Takes the mouse capture and runs a nested loop that dispatches every other message (timers,
-  // painting) until the left button is released or the capture is lost; onMove sees each pointer
-  // movement in screen coordinates.  Returns the release position (screen), or nothing when the
-  // capture was lost.
+  // Holds the pointer and runs a nested loop that dispatches everything else (timers, painting)
+  // until the left button is released or the hold is lost (another program took the pointer);
+  // onMove sees each pointer movement in screen coordinates.  Returns the release position
+  // (screen), or nothing when the hold was lost (Win32: SetCapture and a message loop until
+  // WM_LBUTTONUP or the capture is gone).
   virtual std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) = 0;
-  // Asks to hear OnMouseLeave when the pointer leaves the window (TrackMouseEvent).
+  // Asks to hear OnMouseLeave once, the next time the pointer leaves the window (Win32:
+  // TrackMouseEvent with TME_LEAVE).
   virtual void TrackMouseLeave() = 0;
-  // The native handle (HWND) or a sim id, for diagnostics and owner relations.
+  // The system's handle of the window (Win32: the HWND; GTK: the X window's id, or the
+  // GdkWindow on Wayland) or a sim id, for diagnostics and owner relations.
   virtual uintptr_t Handle() const = 0;
 };
 
@@ -156,8 +176,11 @@ class Backend {
   virtual TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) = 0;
   virtual void StopTimer(TimerId) = 0;
 
-  virtual void RunMessageLoop() = 0;   // returns after QuitMessageLoop
-  virtual void QuitMessageLoop() = 0;  // PostQuitMessage
+  // Dispatches the program's events (input, painting, timers) until QuitMessageLoop.
+  virtual void RunMessageLoop() = 0;
+  // Asks the message loop to end once the handler that asks has returned; a modal loop running
+  // meanwhile ends first, as a cancel (Win32: PostQuitMessage).
+  virtual void QuitMessageLoop() = 0;
 
   // Modal dialogs and boxes; timers go on ticking while they are up.
   virtual void ShowErrorBox(WindowPeer* owner, const std::wstring& caption,
@@ -180,10 +203,13 @@ class Backend {
   virtual Point CursorPos() = 0;
   // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).
   virtual Point MeasureText(const std::wstring& text, const TFont& font) = 0;
-  // DrawFocusRect on the whole screen (XOR: drawing the same rectangle again erases it).
+  // A dotted outline of the rectangle over everything on the screen, drawn by inverting the
+  // pixels, so that drawing the same rectangle again erases it (Win32: DrawFocusRect on the
+  // screen's DC).  Where the platform has no screen-wide drawing (Wayland), nothing is drawn.
   virtual void DrawFocusRectOnScreen(const Rect&) = 0;
 
-  // The shell's "open" on a document or address; the result is not reported.
+  // Opens a document with its application, or an address in the browser, as the desktop does
+  // on a double-click; the result is not reported (Win32: ShellExecute with "open").
   virtual void ShellOpen(const std::wstring& target) = 0;
 
   // Program resources: a bitmap resource as a packed DIB, found by name regardless of case.
