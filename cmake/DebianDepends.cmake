@@ -1,7 +1,8 @@
 # Read by cpack as it starts (CPACK_PROJECT_CONFIG_FILE, set in LinuxPackage.cmake): the Debian
 # package's Depends, as dpkg-shlibdeps finds them in the binaries the linux tree built, and
-# libpulse0, whose simple API the engine opens at run time.  The scan runs here rather than as
-# CPack's own, which would also give the package ldconfig calls in a postinst and a postrm.
+# libpulse0, the PulseAudio client library that the engine opens at run time (dlopen, so no scan
+# sees it) for PulseAudio's asynchronous API.  The scan runs here rather than as CPack's own,
+# which would also give the package ldconfig calls in a postinst and a postrm.
 if(CPACK_GENERATOR STREQUAL "DEB")
   include(${CPACK_PINEWINK_BINARIES_FILE})
   # dpkg-shlibdeps looks up the source's packages in debian/control: with none, every library

@@ -15,6 +15,14 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+bool IterateUntil(const std::function<bool()>& condition, int passes) {
+  for (int i = 0; i < passes; ++i) {
+    if (condition()) return true;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return condition();
+}
+
 namespace {
 
 std::mutex warningsLock;

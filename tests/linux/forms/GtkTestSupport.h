@@ -20,8 +20,15 @@ namespace gtk_tests {
 
 using namespace std::chrono_literals;
 
-// Runs the main loop until the condition holds; false once the deadline has passed.
+// Runs the main loop until the condition holds; false once the deadline has passed.  For what
+// the world outside the loop makes true (the X server, the window manager): the condition is
+// looked at again every few milliseconds whether or not the loop had anything to do.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 30s);
+// Runs the main loop one wake-up at a time until the condition holds; false after `passes`
+// passes.  For what the loop's own sources make true (the backend's timers): each pass waits
+// until a source is due and dispatches what is, so a test sees which ticks came in one wake-up,
+// and no poll of the test's own stands among the sources it examines.
+bool IterateUntil(const std::function<bool()>& condition, int passes = 1000);
 
 // The first mapped toplevel of this type (GtkMessageDialog, GtkFileChooserDialog...), or null.
 GtkWidget* MappedToplevelOfType(GType type);

@@ -8,22 +8,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "GtkTestSupport.h"
 #include "forms/gtk/TickSource.h"
 
 namespace gtk_tests {
 namespace {
 
 using forms::gtk::Timers;
-
-// Runs blocking iterations of the main loop until the condition holds; false after `limit`.
-template <typename F>
-bool IterateUntil(F condition, int limit = 1000) {
-  for (int i = 0; i < limit; ++i) {
-    if (condition()) return true;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  return condition();
-}
 
 TEST(TickCoalescing, ATickWaitsAtMostATwentiethOfItsIntervalForAnotherTimersTick) {
   struct Case {

@@ -40,7 +40,7 @@ class AboutWindow : public ::testing::Test {
   // Shows the window by the menu and returns it once it is on the screen.
   unsigned long ShowAbout() {
     program_->Choose(MenuItem::kAbout);
-    const std::optional<unsigned long> about = program_->WaitForDialog("About");
+    const std::optional<unsigned long> about = program_->WaitForDialog(kAboutTitle);
     if (!about) throw std::runtime_error("\"About\" showed no window");
     return *about;
   }

@@ -81,7 +81,7 @@ TEST_P(BadInputSuite, EndsInPlayOrTheErrorBoxAndTheProgramStillPlaysAGoodFile) {
 
   PlayFile(file);
   if (input.errorBox) {
-    const std::optional<unsigned long> box = program.WaitForDialog("pinewink");
+    const std::optional<unsigned long> box = program.WaitForDialog(kApplicationTitle);
     ASSERT_TRUE(box) << "no error box";
     e2e::TakeScreenshot(ArtifactDir() / "box.png");
     e2e::xdo::Key("Return");  // OK has the focus
@@ -99,7 +99,8 @@ TEST_P(BadInputSuite, EndsInPlayOrTheErrorBoxAndTheProgramStillPlaysAGoodFile) {
     tones = e2e::HeardTones(recorder.SoFar());
     return !tones.empty() && e2e::SamePitch(tones.back().frequency, kGoodNextPitch) &&
            tones.back().Duration() >= 0.5;
-  })) << "the good file was not heard: " << e2e::Describe(tones);
+  })) << "the good file was not heard: "
+      << e2e::Describe(tones);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInputSuite, ::testing::ValuesIn(kCases),

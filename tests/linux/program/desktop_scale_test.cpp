@@ -226,7 +226,7 @@ TEST_P(DesktopScale, TheBubbleTheMenuAndTheAboutWindowAreAtTheDesktopsScale) {
   ASSERT_TRUE(opened) << "no menu opened";
   e2e::xdo::Key("Down");
   e2e::xdo::Key("Return");
-  const std::optional<unsigned long> about = program_->WaitForDialog("About");
+  const std::optional<unsigned long> about = program_->WaitForDialog(kAboutTitle);
   ASSERT_TRUE(about) << "\"About\" showed no window";
   e2e::TakeScreenshot(ArtifactDir() / "about.png");
   const XRect client = x().ScreenRect(*about);

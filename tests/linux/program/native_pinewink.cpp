@@ -161,7 +161,7 @@ void NativePinewink::Choose(MenuItem item) {
   e2e::xdo::RightClickAt(TreePixel());
   const std::optional<unsigned long> menu = WaitForMenu();
   if (!menu) throw std::runtime_error("no menu opened");
-  for (int i = 0; i < static_cast<int>(item); ++i) e2e::xdo::Key("Down");  // separators skipped
+  for (int i = 0; i < DownPressesTo(item); ++i) e2e::xdo::Key("Down");
   e2e::xdo::Key("Return");
   if (!WaitForGone(*menu)) throw std::runtime_error("the menu stayed open");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness/process.h"
+#include "harness/program_facts.h"
 #include "harness/screenshot.h"
 #include "harness/x11_windows.h"
 #include "harness/xdo.h"
@@ -20,11 +21,14 @@
 
 namespace linux_e2e {
 
-inline constexpr const char* kTreeTitle = "Pinewink Player 1.0";
-inline constexpr int kTreeWidth = 77, kTreeHeight = 150;
-
-// The menu's items as the keyboard reaches them from no selection ("Down" once: "About").
-enum class MenuItem { kAbout = 1, kPlayFile, kMusicBox, kStopMusic, kAnimation, kTopMost, kExit };
+// The program's titles, size and menu, as the Windows build's tests know them too.
+using e2e::DownPressesTo;
+using e2e::kAboutTitle;
+using e2e::kApplicationTitle;
+using e2e::kTreeHeight;
+using e2e::kTreeTitle;
+using e2e::kTreeWidth;
+using e2e::MenuItem;
 
 // The outline stored with the program, in window coordinates.
 std::vector<XRect> StoredOutline();

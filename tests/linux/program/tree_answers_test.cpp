@@ -82,7 +82,7 @@ TEST_F(TreeAnswers, TopMostOnAgainPutsTheTreeAboveACoveringWindowThatKeepsTheFoc
     return x().ActiveWindow() == cover.Id() &&
            x().TopLevelAt(at.left + kTreeWidth / 2, at.top + 5) == x().TopLevelOf(cover.Id());
   })) << "the covering window was not raised and activated while the menu was up";
-  for (int i = 0; i < static_cast<int>(MenuItem::kTopMost); ++i) e2e::xdo::Key("Down");
+  for (int i = 0; i < DownPressesTo(MenuItem::kTopMost); ++i) e2e::xdo::Key("Down");
   e2e::xdo::Key("Return");
   ASSERT_TRUE(program_->WaitForGone(*menu)) << "the menu stayed open";
 

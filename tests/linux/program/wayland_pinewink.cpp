@@ -85,7 +85,7 @@ void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
   sway_.PointerTo(2, 2);  // the pointer's arrow off the tree, whose pixels are compared
   if (!e2e::WaitUntil([&] { return MenuArea(treeAt) != closed; }))
     throw std::runtime_error("no menu opened on the tree");
-  for (int i = 0; i < static_cast<int>(item); ++i) sway_.Key("Down");
+  for (int i = 0; i < DownPressesTo(item); ++i) sway_.Key("Down");
   sway_.Key("Return");
   if (!e2e::WaitUntil([&] { return !process_->Running() || MenuArea(treeAt) == closed; }))
     throw std::runtime_error("the menu stayed open");

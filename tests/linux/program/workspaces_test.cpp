@@ -52,7 +52,7 @@ TEST_F(Workspaces, TheTreeIsOnEveryWorkspaceAboveItsWindowsAndAboutStaysWhereItW
   EXPECT_TRUE(e2e::WaitUntil([&] { return x().Desktop(tree) == kAllDesktops; }))
       << "the tree is on workspace " << x().Desktop(tree).value_or(-1) << " alone";
   program_->Choose(MenuItem::kAbout);
-  const std::optional<unsigned long> about = program_->WaitForDialog("About");
+  const std::optional<unsigned long> about = program_->WaitForDialog(kAboutTitle);
   ASSERT_TRUE(about) << "\"About\" showed no window";
   ASSERT_TRUE(e2e::WaitUntil([&] { return x().Desktop(*about).has_value(); }));
   EXPECT_EQ(x().Desktop(*about), 0u) << "the About window is not on the workspace it opened on";

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "harness/driver.h"
 #include "harness/browser_stand_in.h"
+#include "harness/driver.h"
 #include "harness/environment.h"
 #include "harness/process.h"
+#include "harness/program_facts.h"
 #include "harness/screenshot.h"
-#include "harness/wait.h"
 #include "harness/stated_start.h"
+#include "harness/wait.h"
 #include "harness/wine_app.h"
 #include "harness/xdo.h"
 
@@ -48,8 +49,8 @@ class AboutWindowTest : public ::testing::Test {
     E2E_REQUIRE_DISPLAY();
     browser_ = std::make_unique<BrowserStandIn>(ArtifactDir());
     app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
-    ornament_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
-    about_ = app_->WaitForWindow(WindowQuery::WithTitle("About"));
+    ornament_ = app_->WaitForWindow(WindowQuery::WithTitle(kTreeTitle, true));
+    about_ = app_->WaitForWindow(WindowQuery::WithTitle(kAboutTitle));
     WaitForQuietScreen(driver_, app_->WindowsPid());
   }
   void TearDown() override {
@@ -88,14 +89,14 @@ class AboutWindowTest : public ::testing::Test {
     WaitForQuietScreen(driver_, app_->WindowsPid());
   }
 
-  // Right-click on the tree and walk down the menu to the item `downs` steps from the top
-  // (separators are skipped), then choose it.
-  void ChooseMenuItemByKeys(int downs) {
+  // Right-click on the tree and walk down the menu to the item, then choose it.
+  void ChooseMenuItemByKeys(MenuItem item) {
     xdo::RightClickAt(TreePoint());
     const std::optional<Hwnd> menu =
         driver_.FindWindow(WindowQuery::WithClass("#32768", true), kDeadline);
     ASSERT_TRUE(menu) << "the popup menu did not open";
-    for (int i = 0; i < downs; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /* VK_DOWN */);
+    for (int i = 0; i < DownPressesTo(item); ++i)
+      driver_.Post(*menu, "WM_KEYDOWN", 0x28 /* VK_DOWN */);
     driver_.Post(*menu, "WM_KEYDOWN", 0x0D /* VK_RETURN */);
     ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(*menu).visible; })) << "the menu stayed open";
   }
@@ -168,7 +169,7 @@ TEST_F(AboutWindowTest, AboutShowsItCentredActiveAndWithoutATaskbarButton) {
 // "TopMost" switched off: the About window's timer puts the tree back into the top-most band,
 // and "close" leaves it there.
 TEST_F(AboutWindowTest, ShownAboutWindowPutsTheTreeBackOnTopWhateverTopMostSays) {
-  ChooseMenuItemByKeys(6);  // About, Play File, MusicBox, Stop Music, Animation, TopMost
+  ChooseMenuItemByKeys(MenuItem::kTopMost);
   ASSERT_TRUE(WaitUntil([&] { return !driver_.Info(ornament_).topmost; }))
       << "\"TopMost\" did not take the tree out of the band";
   ChooseAbout();

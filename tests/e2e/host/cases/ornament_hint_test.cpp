@@ -18,6 +18,7 @@
 #include "harness/driver.h"
 #include "harness/environment.h"
 #include "harness/glide.h"
+#include "harness/program_facts.h"
 #include "harness/screenshot.h"
 #include "harness/stated_start.h"
 #include "harness/wait.h"
@@ -37,9 +38,6 @@ constexpr int kAway = 300;
 constexpr int kGlideSteps = 20;  // of 20 ms, as a hand moves it
 constexpr std::chrono::milliseconds kStayAway = 500ms;
 
-constexpr int kTreeWidth = 77, kTreeHeight = 150;
-constexpr int kAboutDowns = 1, kAnimationDowns = 5, kTopMostDowns = 6;  // menu items from the top
-
 class OrnamentHint;
 
 bool Inside(const std::vector<Rect>& rects, int x, int y) {
@@ -55,7 +53,9 @@ struct HintPath {
   std::function<void(OrnamentHint&)> before;
 };
 
-void PrintTo(const HintPath& path, std::ostream* out) { *out << path.name; }
+void PrintTo(const HintPath& path, std::ostream* out) {
+  *out << path.name;
+}
 
 class OrnamentHint : public ::testing::TestWithParam<HintPath> {
  public:
@@ -63,8 +63,8 @@ class OrnamentHint : public ::testing::TestWithParam<HintPath> {
     E2E_REQUIRE_DISPLAY();
     pointer_ = kParkedPointer;  // where the program's start leaves it
     app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
-    tree_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
-    about_ = app_->WaitForWindow(WindowQuery::WithTitle("About"));
+    tree_ = app_->WaitForWindow(WindowQuery::WithTitle(kTreeTitle, true));
+    about_ = app_->WaitForWindow(WindowQuery::WithTitle(kAboutTitle));
     WaitForQuietScreen(driver_, app_->WindowsPid());
     ASSERT_FALSE(driver_.Info(about_).visible);
     // A point on the tree's middle column whose neighbour on the way up-left is beside the tree:
@@ -123,10 +123,10 @@ class OrnamentHint : public ::testing::TestWithParam<HintPath> {
     if (!driver_.WaitWindowGone(menu, kDeadline) && driver_.Info(menu).visible)
       throw std::runtime_error("the popup menu stayed open");
   }
-  // Opens the menu and chooses the item `downs` steps from the top with the keys.
-  void ChooseByKeys(int downs) {
+  // Opens the menu and chooses the item with the keys.
+  void ChooseByKeys(MenuItem item) {
     const Hwnd menu = OpenMenu();
-    for (int i = 0; i < downs; ++i) xdo::Key("Down");
+    for (int i = 0; i < DownPressesTo(item); ++i) xdo::Key("Down");
     xdo::Key("Return");
     WaitMenuGone(menu);
   }
@@ -154,16 +154,15 @@ class OrnamentHint : public ::testing::TestWithParam<HintPath> {
       }
     }
     ASSERT_GT(inside, 0) << "the bubble at " << facts.windowRect << " is off the screen " << when;
-    const auto face = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
-      return a.second < b.second;
-    });
+    const auto face = std::max_element(colours.begin(), colours.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
     const auto [r, g, b] = face->first;
     EXPECT_GT(r + g + b, 3 * 192) << "the bubble's face is not light " << when;
-    EXPECT_GT(face->second, inside / 2) << "the bubble at " << facts.windowRect
-                                        << " does not show its face " << when;
+    EXPECT_GT(face->second, inside / 2)
+        << "the bubble at " << facts.windowRect << " does not show its face " << when;
     EXPECT_GT(dark, 0) << "no border or text in the bubble " << when;
-    EXPECT_GT(face->second + dark, inside * 9 / 10) << "something else shows through the bubble "
-                                                    << when;
+    EXPECT_GT(face->second + dark, inside * 9 / 10)
+        << "something else shows through the bubble " << when;
   }
 
   Driver driver_;
@@ -205,14 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
         HintPath{"AfterAnimationWasSwitchedOffAndOnWithTheKeys",
                  [](OrnamentHint& t) {
                    t.GlideTo(t.TreePoint());
-                   t.ChooseByKeys(kAnimationDowns);
-                   t.ChooseByKeys(kAnimationDowns);
+                   t.ChooseByKeys(MenuItem::kAnimation);
+                   t.ChooseByKeys(MenuItem::kAnimation);
                  }},
         HintPath{"AfterTopMostWasSwitchedOffAndOnWithTheKeys",
                  [](OrnamentHint& t) {
                    t.GlideTo(t.TreePoint());
-                   t.ChooseByKeys(kTopMostDowns);
-                   t.ChooseByKeys(kTopMostDowns);
+                   t.ChooseByKeys(MenuItem::kTopMost);
+                   t.ChooseByKeys(MenuItem::kTopMost);
                  }},
         HintPath{"AfterTheMenuWasClosedByAClickElsewhere",
                  [](OrnamentHint& t) {
@@ -236,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintPath{"AfterTheAboutWindowWasClosed",
                  [](OrnamentHint& t) {
                    t.GlideTo(t.TreePoint());
-                   t.ChooseByKeys(kAboutDowns);
+                   t.ChooseByKeys(MenuItem::kAbout);
                    ASSERT_TRUE(WaitUntil([&] { return t.driver_.Info(t.about_).visible; }))
                        << "\"About\" did not show the window";
                    // Its "close" button, at its place in the About window's client area.

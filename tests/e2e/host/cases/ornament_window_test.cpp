@@ -15,6 +15,7 @@
 #include "harness/driver.h"
 #include "harness/environment.h"
 #include "harness/process.h"
+#include "harness/program_facts.h"
 #include "harness/screenshot.h"
 #include "harness/stated_start.h"
 #include "harness/wait.h"
@@ -23,8 +24,6 @@
 
 namespace e2e {
 namespace {
-
-constexpr int kTreeWidth = 77, kTreeHeight = 150;
 
 // The outline the build stored with the program (art/generated beside the win32 bin folder):
 // a 32-bit byte count, then RGNDATA with its 32-byte header and 16-byte rectangles.
@@ -68,7 +67,7 @@ class OrnamentE2E : public ::testing::Test {
     E2E_REQUIRE_DISPLAY();
     outline_ = StoredOutline();
     app_ = std::make_unique<WineApp>(driver_, Win32Bin() / "pinewink.exe");
-    tree_ = app_->WaitForWindow(WindowQuery::WithTitle("Pinewink Player 1.0", true));
+    tree_ = app_->WaitForWindow(WindowQuery::WithTitle(kTreeTitle, true));
     WaitForQuietScreen(driver_, app_->WindowsPid());
     start_ = driver_.Info(tree_).windowRect;
     // Two pixels of the tree on its middle column, far enough apart that presses on them never
@@ -134,7 +133,7 @@ TEST_F(OrnamentE2E, StandsInTheCornerByTheFormulaShapedTopMostAndWithoutATaskbar
                                             "rectangle";
 
   const std::optional<Hwnd> applicationWindow =
-      driver_.FindWindow(WindowQuery::WithTitle("pinewink"), 0ms);
+      driver_.FindWindow(WindowQuery::WithTitle(kApplicationTitle), 0ms);
   ASSERT_TRUE(applicationWindow);
   EXPECT_EQ(facts.owner, *applicationWindow);
   EXPECT_FALSE(facts.ownerVisible);
@@ -290,7 +289,8 @@ TEST_F(OrnamentE2E, MenuShowsItsCaptionsRightAlignedShortcutsAndCheckMarks) {
                                       "0 F8 Stop Music", "-", "1 . Animation", "1 . TopMost", "-",
                                       "0 Ctrl+F4 Exit"}));
   // "Animation" switched off shows without its check mark the next time.
-  for (int i = 0; i < 5; ++i) driver_.Post(*menu, "WM_KEYDOWN", 0x28 /*VK_DOWN*/);
+  for (int i = 0; i < DownPressesTo(MenuItem::kAnimation); ++i)
+    driver_.Post(*menu, "WM_KEYDOWN", 0x28 /*VK_DOWN*/);
   driver_.Post(*menu, "WM_KEYDOWN", 0x0D /*VK_RETURN*/);
   ASSERT_TRUE(driver_.WaitWindowGone(*menu, kDeadline));
   xdo::RightClickAt(OnScreen(*treePixel_));

@@ -180,7 +180,7 @@ TEST_F(PlantedEngine, TheShellIsHandedOnlyTheBuiltInSupportAddress) {
     Pinewink program(driver_, program_, current_);
     const Hwnd ornament = program.Ornament();
     program.Choose(MenuItem::kAbout);
-    const Hwnd about = program.App().WaitForWindow(WindowQuery::WithTitle("About", true));
+    const Hwnd about = program.App().WaitForWindow(WindowQuery::WithTitle(kAboutTitle, true));
     // The link's middle: client (96, 40), 144 x 20, in a fixed frame with the caption on top.
     auto onLink = [&] {
       const Rect frame = driver_.Info(about).windowRect;

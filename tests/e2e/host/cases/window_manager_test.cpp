@@ -67,16 +67,14 @@ class WindowManagerE2E : public ::testing::Test {
         << ids.size() << " X windows named \"" << title << "\"";
     return ids.empty() ? "" : ids.front();
   }
-  bool TaskbarShowsNothing() {
-    return driver_.TaskbarButtons(app_->App().WindowsPid()).empty();
-  }
+  bool TaskbarShowsNothing() { return driver_.TaskbarButtons(app_->App().WindowsPid()).empty(); }
 
   Driver driver_;
   std::unique_ptr<Pinewink> app_;
 };
 
 TEST_F(WindowManagerE2E, TreeIsKeptAboveAndOffTheTaskbarAndTopMostSwitchesTheAbove) {
-  const std::string tree = XWindow(kOrnamentTitle);
+  const std::string tree = XWindow(kTreeTitle);
   ASSERT_FALSE(tree.empty());
   auto state = [&] { return XProperty(tree, "_NET_WM_STATE"); };
   EXPECT_TRUE(WaitUntil([&] { return Has(state(), "_NET_WM_STATE_ABOVE"); })) << state();
@@ -94,9 +92,9 @@ TEST_F(WindowManagerE2E, TreeIsKeptAboveAndOffTheTaskbarAndTopMostSwitchesTheAbo
 TEST_F(WindowManagerE2E, AboutWindowIsFramedKeptAboveAndOffTheTaskbar) {
   app_->Choose(MenuItem::kAbout);
   const std::optional<Hwnd> about =
-      driver_.FindWindow(WindowQuery::WithTitle("About", true), kDeadline);
+      driver_.FindWindow(WindowQuery::WithTitle(kAboutTitle, true), kDeadline);
   ASSERT_TRUE(about) << "\"About\" did not show the window";
-  const std::string window = XWindow("About");
+  const std::string window = XWindow(kAboutTitle);
   ASSERT_FALSE(window.empty());
   auto state = [&] { return XProperty(window, "_NET_WM_STATE"); };
   EXPECT_TRUE(WaitUntil([&] { return Has(state(), "_NET_WM_STATE_ABOVE"); })) << state();

@@ -44,7 +44,7 @@ TEST(ReleaseZip, UnpackedFarFromTheBuildTreeItStartsOnANewPrefixAndPlaysTheChose
   Pinewink program(driver, release.Folder());
 
   // The tree shows with no box before it: a piece missing from the zip would be named in one.
-  WindowQuery tree = WindowQuery::WithTitle(kOrnamentTitle, true);
+  WindowQuery tree = WindowQuery::WithTitle(kTreeTitle, true);
   tree.pid = program.App().WindowsPid();
   std::optional<ErrorBox> box;
   WaitUntil([&] { return (box = program.CurrentErrorBox()) || driver.FindWindow(tree); });

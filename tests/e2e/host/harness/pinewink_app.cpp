@@ -14,12 +14,6 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kMenuClass[] = "#32768";
 constexpr unsigned kFileNameControl = 0x47c;  // cmb13 of the open dialog
 
-// Down presses from a freshly opened menu (nothing highlighted) to the item; separators are
-// skipped by the menu itself.
-int DownPresses(MenuItem item) {
-  return static_cast<int>(item) + 1;
-}
-
 std::filesystem::path DefaultBin(const std::filesystem::path& given) {
   return given.empty() ? Win32Bin() : given;
 }
@@ -31,7 +25,7 @@ Pinewink::Pinewink(Driver& driver, const std::filesystem::path& binFolder,
     : driver_(driver), app_(driver, DefaultBin(binFolder) / "pinewink.exe", {}, workingDir) {}
 
 Hwnd Pinewink::Ornament() {
-  if (!ornament_) ornament_ = app_.WaitForWindow(WindowQuery::WithTitle(kOrnamentTitle, true));
+  if (!ornament_) ornament_ = app_.WaitForWindow(WindowQuery::WithTitle(kTreeTitle, true));
   return *ornament_;
 }
 
@@ -61,7 +55,7 @@ void Pinewink::OpenMenu() {
 
 void Pinewink::Choose(MenuItem item, const std::function<void()>& beforeEnter) {
   OpenMenu();
-  for (int i = 0; i < DownPresses(item); ++i) xdo::Key("Down");
+  for (int i = 0; i < DownPressesTo(item); ++i) xdo::Key("Down");
   if (beforeEnter) beforeEnter();
   xdo::Key("Return");
   if (!WaitUntil([&] { return !OpenMenuWindow(); })) {

@@ -9,23 +9,18 @@
 #include <string>
 
 #include "harness/driver.h"
+#include "harness/program_facts.h"
 #include "harness/wait.h"
 #include "harness/wine_app.h"
 #include "harness/xdo.h"
 
 namespace e2e {
 
-// The popup menu's items, top to bottom, without the separators.
-enum class MenuItem { kAbout, kPlayFile, kMusicBox, kStopMusic, kAnimation, kTopMost, kExit };
-
 struct ErrorBox {
   Hwnd hwnd = 0;
   std::string caption;
   std::string text;
 };
-
-inline constexpr char kOrnamentTitle[] = "Pinewink Player 1.0";
-inline constexpr char kApplicationTitle[] = "pinewink";
 
 class Pinewink {
  public:

@@ -40,8 +40,6 @@ class WineApp {
   // Ends it now if it still runs: TerminateProcess through the driver, then SIGKILL.
   void Stop();
 
-  const std::filesystem::path& LogFile() const { return log_; }
-
  private:
   Driver& driver_;
   std::string exeName_;
