@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GtkTestSupport.h"
+#include "harness/scoped_environment.h"
 #include "harness/x11_windows.h"
 #include "imaging/RegionBlob.h"
 
@@ -24,8 +25,7 @@ class ScaleChange : public GtkBackendTest {
   void SetUp() override {
     if (!linux_e2e::MissingDisplay().empty()) GTEST_SKIP() << "needs a display";
     // The desktop's setting counts only where GDK_SCALE does not fix the scale.
-    if (const char* fixed = std::getenv("GDK_SCALE")) fixedScale_ = fixed;
-    unsetenv("GDK_SCALE");
+    noFixedScale_.emplace("GDK_SCALE", std::nullopt);
     setting_ = std::make_unique<linux_e2e::DesktopScaleSetting>(1);
     GtkBackendTest::SetUp();
     x_ = std::make_unique<linux_e2e::X11Windows>();
@@ -33,10 +33,10 @@ class ScaleChange : public GtkBackendTest {
   void TearDown() override {
     GtkBackendTest::TearDown();
     setting_.reset();
-    if (fixedScale_) setenv("GDK_SCALE", fixedScale_->c_str(), 1);
+    noFixedScale_.reset();
   }
 
-  std::optional<std::string> fixedScale_;
+  std::optional<e2e::ScopedEnvironment> noFixedScale_;
   std::unique_ptr<linux_e2e::DesktopScaleSetting> setting_;
   std::unique_ptr<linux_e2e::X11Windows> x_;
   ScriptedListener listener_;

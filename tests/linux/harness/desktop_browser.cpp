@@ -1,30 +1,11 @@
 #include "harness/desktop_browser.h"
 
-#include <cstdlib>
 #include <fstream>
 
 namespace linux_e2e {
 
-namespace {
-
-std::optional<std::string> Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void Restore(const char* name, const std::optional<std::string>& value) {
-  if (value)
-    setenv(name, value->c_str(), 1);
-  else
-    unsetenv(name);
-}
-
-}  // namespace
-
 DesktopBrowserStandIn::DesktopBrowserStandIn(const std::filesystem::path& dir)
-    : opened_(dir / "browser-opened.txt"),
-      oldDataHome_(Variable("XDG_DATA_HOME")),
-      oldConfigHome_(Variable("XDG_CONFIG_HOME")) {
+    : opened_(dir / "browser-opened.txt") {
   std::filesystem::remove(opened_);  // an earlier run of the same test wrote its own
   const std::filesystem::path data = dir / "xdg-data", config = dir / "xdg-config";
   std::filesystem::create_directories(data / "applications");
@@ -39,13 +20,8 @@ DesktopBrowserStandIn::DesktopBrowserStandIn(const std::filesystem::path& dir)
       << "[Default Applications]\n"
       << "x-scheme-handler/http=pinewink-browser-stand-in.desktop\n"
       << "x-scheme-handler/https=pinewink-browser-stand-in.desktop\n";
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-}
-
-DesktopBrowserStandIn::~DesktopBrowserStandIn() {
-  Restore("XDG_DATA_HOME", oldDataHome_);
-  Restore("XDG_CONFIG_HOME", oldConfigHome_);
+  dataHome_.emplace("XDG_DATA_HOME", data.string());
+  configHome_.emplace("XDG_CONFIG_HOME", config.string());
 }
 
 std::vector<std::string> DesktopBrowserStandIn::Opened() const {

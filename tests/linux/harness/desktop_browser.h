@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/scoped_environment.h"
+
 namespace linux_e2e {
 
 class DesktopBrowserStandIn {
  public:
   explicit DesktopBrowserStandIn(const std::filesystem::path& dir);
-  ~DesktopBrowserStandIn();
   DesktopBrowserStandIn(const DesktopBrowserStandIn&) = delete;
   DesktopBrowserStandIn& operator=(const DesktopBrowserStandIn&) = delete;
 
@@ -23,7 +24,7 @@ class DesktopBrowserStandIn {
 
  private:
   std::filesystem::path opened_;
-  std::optional<std::string> oldDataHome_, oldConfigHome_;
+  std::optional<e2e::ScopedEnvironment> dataHome_, configHome_;
 };
 
 }  // namespace linux_e2e

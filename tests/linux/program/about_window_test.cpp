@@ -16,8 +16,6 @@ namespace linux_e2e {
 namespace {
 
 constexpr int kClientWidth = 289, kClientHeight = 149;
-// The support site of a default build (SUPPORT_SITE_ADDRESS in the top CMakeLists.txt).
-const char kSupportSite[] = "https://pinewink.example/";
 
 class AboutWindow : public ::testing::Test {
  protected:

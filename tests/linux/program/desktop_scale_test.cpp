@@ -115,7 +115,7 @@ class DesktopScale : public ::testing::TestWithParam<int> {
   X11Windows& x() { return *display_; }
 
   std::unique_ptr<NativePinewink> Start(int scale) {
-    const ScopedEnvironment gdkScale("GDK_SCALE", std::to_string(scale));
+    const e2e::ScopedEnvironment gdkScale("GDK_SCALE", std::to_string(scale));
     return std::make_unique<NativePinewink>(x(), ArtifactDir());
   }
 
@@ -307,7 +307,7 @@ TEST(DesktopScaleSettingTest, TheTreeStartsAtTheDesktopsScaleAndFollowsAChange) 
   DesktopScaleSetting setting(2);
   std::unique_ptr<NativePinewink> program;
   {
-    const ScopedEnvironment noGdkScale("GDK_SCALE", std::nullopt);
+    const e2e::ScopedEnvironment noGdkScale("GDK_SCALE", std::nullopt);
     program = std::make_unique<NativePinewink>(x, ArtifactDir());
   }
   const std::vector<XRect> outline = StoredOutline();

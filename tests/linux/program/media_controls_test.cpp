@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "harness/scoped_environment.h"
 #include "session_bus.h"
 
 namespace linux_e2e {
@@ -231,15 +232,10 @@ using WithoutASessionBus = SoundCase;
 
 TEST_F(WithoutASessionBus, TheProgramPlaysAndSaysNothing) {
   e2e::MakeToneMp3(*music_ / "tone.mp3", 880, 1.0);
-  const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::string saved = before ? before : "";
+  e2e::ScopedEnvironment busAddress("DBUS_SESSION_BUS_ADDRESS");
   for (const char* address : {static_cast<const char*>(nullptr), "unix:path=/nonexistent/bus"}) {
     SCOPED_TRACE(address ? address : "no address");
-    if (address) {
-      setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-    } else {
-      unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
+    busAddress.Set(address ? std::optional<std::string>(address) : std::nullopt);
     const std::filesystem::path log = ArtifactDir() / "pinewink.log";
     const std::uintmax_t logStart =
         std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
@@ -255,11 +251,6 @@ TEST_F(WithoutASessionBus, TheProgramPlaysAndSaysNothing) {
     const std::string printed((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, "") << "the program spoke of the missing bus";
-  }
-  if (before) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
-  } else {
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "harness/desktop.h"
 #include "harness/process.h"
+#include "harness/scoped_environment.h"
 #include "harness/wait.h"
 #include "sound_case.h"
 
@@ -28,9 +29,6 @@ namespace linux_e2e {
 class PrivateSessionBus {
  public:
   PrivateSessionBus() {
-    if (const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS")) before_ = before;
-    if (const char* bridge = std::getenv("NO_AT_BRIDGE")) bridgeBefore_ = bridge;
-    setenv("NO_AT_BRIDGE", "1", 1);
     const std::filesystem::path config = ArtifactDir() / "session-bus.conf";
     std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
@@ -58,26 +56,14 @@ class PrivateSessionBus {
       return std::getline(in, address) && !address.empty() && in.good();
     });
     if (!up) throw std::runtime_error("the private session bus did not start");
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-  }
-  ~PrivateSessionBus() {
-    if (before_) {
-      setenv("DBUS_SESSION_BUS_ADDRESS", before_->c_str(), 1);
-    } else {
-      unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-    if (bridgeBefore_) {
-      setenv("NO_AT_BRIDGE", bridgeBefore_->c_str(), 1);
-    } else {
-      unsetenv("NO_AT_BRIDGE");
-    }
+    address_.Set(address);
   }
   PrivateSessionBus(const PrivateSessionBus&) = delete;
   PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
  private:
-  std::optional<std::string> before_;
-  std::optional<std::string> bridgeBefore_;
+  e2e::ScopedEnvironment noBridge_{"NO_AT_BRIDGE", "1"};
+  e2e::ScopedEnvironment address_{"DBUS_SESSION_BUS_ADDRESS"};  // set once the daemon is up
   std::unique_ptr<e2e::ChildProcess> daemon_;
 };
 

@@ -27,10 +27,10 @@ class XWaylandFallback : public ::testing::Test {
     mutter_ = std::make_unique<MutterSession>(ArtifactDir());
     // The session as the program finds it: both sockets, as a GNOME session gives them.
     session_.push_back(
-        std::make_unique<ScopedEnvironment>("WAYLAND_DISPLAY", mutter_->WaylandDisplay()));
-    session_.push_back(std::make_unique<ScopedEnvironment>("DISPLAY", mutter_->XDisplay()));
+        std::make_unique<e2e::ScopedEnvironment>("WAYLAND_DISPLAY", mutter_->WaylandDisplay()));
+    session_.push_back(std::make_unique<e2e::ScopedEnvironment>("DISPLAY", mutter_->XDisplay()));
     session_.push_back(
-        std::make_unique<ScopedEnvironment>("XAUTHORITY", mutter_->XAuthority().string()));
+        std::make_unique<e2e::ScopedEnvironment>("XAUTHORITY", mutter_->XAuthority().string()));
     x_ = std::make_unique<X11Windows>();
     program_ = std::make_unique<NativePinewink>(*x_, ArtifactDir());
     tree_ = program_->Tree();
@@ -43,7 +43,7 @@ class XWaylandFallback : public ::testing::Test {
   }
 
   std::unique_ptr<MutterSession> mutter_;
-  std::vector<std::unique_ptr<ScopedEnvironment>> session_;
+  std::vector<std::unique_ptr<e2e::ScopedEnvironment>> session_;
   std::unique_ptr<X11Windows> x_;
   std::unique_ptr<NativePinewink> program_;
   unsigned long tree_ = 0;

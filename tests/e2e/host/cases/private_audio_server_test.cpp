@@ -20,39 +20,12 @@
 #include "harness/heard_tones.h"
 #include "harness/media.h"
 #include "harness/process.h"
+#include "harness/scoped_environment.h"
 #include "harness/sink_recorder.h"
 #include "harness/wait.h"
 
 namespace e2e {
 namespace {
-
-// One variable of this process (and so of the servers it starts) set to a value, or unset when
-// there is none, for as long as the object lives.
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, const std::optional<std::string>& value)
-      : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-    if (value) {
-      setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedVariable() {
-    if (previous_) {
-      setenv(name_.c_str(), previous_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
 
 // A session bus of the test's own, as a desktop session has one.  Its folder is short, under
 // /tmp: a socket path has a length limit.
@@ -114,8 +87,8 @@ TEST_P(TwoPrivateAudioServers, StartOnOneDisplayAndEachPlaysOnItsOwnSink) {
     bus.emplace();
     ASSERT_TRUE(bus->Up()) << "dbus-daemon did not start";
   }
-  ScopedVariable address("DBUS_SESSION_BUS_ADDRESS",
-                         bus ? std::optional<std::string>(bus->Address()) : std::nullopt);
+  ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS",
+                            bus ? std::optional<std::string>(bus->Address()) : std::nullopt);
 
   PrivateAudioServer first, second;
   ASSERT_NO_THROW(first.Start());

@@ -19,6 +19,7 @@
 #include "harness/heard_tones.h"
 #include "harness/media.h"
 #include "harness/pinewink_app.h"
+#include "harness/scoped_environment.h"
 #include "harness/sink_recorder.h"
 #include "harness/wine_paths.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The support site of a default build (SUPPORT_SITE_ADDRESS in the top CMakeLists.txt).
-const char kSupportSite[] = "https://pinewink.example/";
 constexpr char kMark[] = "elamp.esp.loaded";
 
 std::string Lower(std::string text) {
@@ -41,22 +40,10 @@ std::string Lower(std::string text) {
 // long as the object lives.
 class WinePathFirst {
  public:
-  explicit WinePathFirst(const fs::path& folder) {
-    if (const char* old = std::getenv("WINEPATH")) previous_ = old;
-    setenv("WINEPATH", WindowsPath(folder).c_str(), 1);
-  }
-  ~WinePathFirst() {
-    if (previous_) {
-      setenv("WINEPATH", previous_->c_str(), 1);
-    } else {
-      unsetenv("WINEPATH");
-    }
-  }
-  WinePathFirst(const WinePathFirst&) = delete;
-  WinePathFirst& operator=(const WinePathFirst&) = delete;
+  explicit WinePathFirst(const fs::path& folder) : path_("WINEPATH", WindowsPath(folder)) {}
 
  private:
-  std::optional<std::string> previous_;
+  ScopedEnvironment path_;
 };
 
 // The program started from a copy of its folder, with a marked "elamp.esp" planted in its

@@ -12,8 +12,7 @@ FreshWinePrefix::FreshWinePrefix(std::filesystem::path folder) : path_(std::move
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   const std::filesystem::path logFolder = path_.parent_path();
-  if (const char* old = std::getenv("WINEPREFIX")) previous_ = old;
-  setenv("WINEPREFIX", path_.c_str(), 1);
+  prefix_.emplace("WINEPREFIX", path_.string());
   try {
     // A persistent server for the test's many short driver calls, each of which would otherwise
     // start and stop one.
@@ -45,11 +44,7 @@ void FreshWinePrefix::Dismantle() {
   }
   if (server_ && !server_->WaitForExit(10s)) server_->Kill();
   server_.reset();
-  if (previous_) {
-    setenv("WINEPREFIX", previous_->c_str(), 1);
-  } else {
-    unsetenv("WINEPREFIX");
-  }
+  prefix_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

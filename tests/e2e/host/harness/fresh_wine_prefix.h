@@ -11,6 +11,7 @@
 #include <string>
 
 #include "harness/process.h"
+#include "harness/scoped_environment.h"
 
 namespace e2e {
 
@@ -29,7 +30,7 @@ class FreshWinePrefix {
   void Dismantle();
 
   std::filesystem::path path_;
-  std::optional<std::string> previous_;
+  std::optional<ScopedEnvironment> prefix_;
   std::optional<ChildProcess> server_;
 };
 

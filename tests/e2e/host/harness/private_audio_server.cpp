@@ -79,17 +79,7 @@ bool PrivateAudioServer::Running() {
   return server_ && server_->Running();
 }
 
-AudioServerOverride::AudioServerOverride(const std::string& address) {
-  if (const char* old = std::getenv("PULSE_SERVER")) previous_ = old;
-  setenv("PULSE_SERVER", address.c_str(), 1);
-}
-
-AudioServerOverride::~AudioServerOverride() {
-  if (previous_) {
-    setenv("PULSE_SERVER", previous_->c_str(), 1);
-  } else {
-    unsetenv("PULSE_SERVER");
-  }
-}
+AudioServerOverride::AudioServerOverride(const std::string& address)
+    : server_("PULSE_SERVER", address) {}
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness/process.h"
+#include "harness/scoped_environment.h"
 
 namespace e2e {
 
@@ -44,12 +45,9 @@ class PrivateAudioServer {
 class AudioServerOverride {
  public:
   explicit AudioServerOverride(const std::string& address);
-  ~AudioServerOverride();
-  AudioServerOverride(const AudioServerOverride&) = delete;
-  AudioServerOverride& operator=(const AudioServerOverride&) = delete;
 
  private:
-  std::optional<std::string> previous_;
+  ScopedEnvironment server_;
 };
 
 }  // namespace e2e

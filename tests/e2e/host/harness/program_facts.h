@@ -11,6 +11,9 @@ inline constexpr int kTreeWidth = 77, kTreeHeight = 150;
 // The caption of the program's error boxes: the application's title.
 inline constexpr char kApplicationTitle[] = "pinewink";
 inline constexpr char kAboutTitle[] = "About";
+// The address the About window's link opens in a default build (SUPPORT_SITE_ADDRESS in the
+// top CMakeLists.txt).
+inline constexpr char kSupportSite[] = "https://pinewink.example/";
 
 // The popup menu's items, top to bottom, without the separators.
 enum class MenuItem { kAbout, kPlayFile, kMusicBox, kStopMusic, kAnimation, kTopMost, kExit };
