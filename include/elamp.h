@@ -123,15 +123,22 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    the playback thread is reported here too: ES_ERR_INTERNAL
  *                                    when decoding failed mid-stream (the mode still becomes
  *                                    ENDED after what could be decoded), ES_ERR_OUTPUT when the
- *                                    device failed.  A device that fails ends the track as well
- *                                    (mode ENDED), and the failure is reported once more, as the
- *                                    failure of the next ESInitStream or ESPlay (whatever was
- *                                    closed or opened in between; an ESStop forgets it).
- *                                    A device whose position stands still for 2 s while it holds
- *                                    data (waveOut blocks not done, DirectSound's play cursor,
- *                                    PulseAudio's reported latency) is replaced by a new one that
- *                                    goes on from the place last heard; when that cannot be
- *                                    opened, or does no better, the device has failed.
+ *                                    device failed.
+ *                                    A device that fails mid-track (its sound server restarted,
+ *                                    or its position standing still for 2 s while it holds data:
+ *                                    waveOut blocks not done, DirectSound's play cursor) does not
+ *                                    end the track: the engine keeps trying to reach a device,
+ *                                    at once and then with pauses growing to 4 s, and goes on
+ *                                    from the place last heard once one plays.  Meanwhile the
+ *                                    mode stays PLAYING (or PAUSED), the position stands at that
+ *                                    place, and every entry answers as at any other time (ESStop
+ *                                    ends the wait).  A PulseAudio server that hangs but keeps
+ *                                    its connection keeps the stream too, which plays on when the
+ *                                    server does.  Only a device that stays away for 2 minutes
+ *                                    ends the track (mode ENDED) as ES_ERR_OUTPUT, and the failure
+ *                                    is reported once more, as the failure of the next
+ *                                    ESInitStream or ESPlay (whatever was closed or opened in
+ *                                    between; an ESStop forgets it).
  *
  * Settings: any mode; used by the next ESOpen (input), ESInitStream (output) or ESPlay (limits,
  * priority).  A value the engine does not support fails with ES_ERR_NOT_IMPLEMENTED and keeps

@@ -177,6 +177,8 @@ void PlaybackSession::Run() {
       PlayTrack();
     } catch (const CutOff&) {
       Finish(PlaybackOutcome::Stopped, 0);
+    } catch (const StoppedWhileAway&) {
+      Finish(PlaybackOutcome::Stopped, 0);
     } catch (...) {
       int32_t code = CodeOf(std::current_exception(), ES_ERR_INTERNAL);
       try {
@@ -259,6 +261,15 @@ void PlaybackSession::PlayTrack() {
       if (PlayStep()) return;
     } catch (const OutputStalled& stall) {
       GoOnWithNewDevice(writtenTo_ - stall.FramesNotPlayed());
+    } catch (const EngineError& failure) {
+      // A sound device may come back; a WAV file that cannot be written or a caller's callback
+      // that refuses the PCM has said no for good.
+      const bool soundDevice =
+          settings_.mode == ES_OUTPUT_MMSYSTEM || settings_.mode == ES_OUTPUT_DIRECTSOUND;
+      if (failure.Code() != ES_ERR_OUTPUT || !soundDevice) throw;
+      // A device that went away took what it held with it: the place last heard is as near as
+      // the thread can tell.
+      GoOnWithNewDevice(std::min(position_.Frames(), writtenTo_));
     }
   }
 }
@@ -301,23 +312,39 @@ bool PlaybackSession::PlayStep() {
   return true;
 }
 
-// The device stopped taking data: the music goes on from the place last heard on a new device.
-// One that does no better than the one before it ends the track as an output failure.
+// The device stopped taking data or failed: the music goes on from the place last heard on a new
+// device, once one can be had. A stop ends the wait; a device that stays away ends the track.
 void PlaybackSession::GoOnWithNewDevice(int64_t heard) {
-  if (heard <= stalledAt_) throw EngineError(ES_ERR_OUTPUT);
-  stalledAt_ = heard;
-  std::unique_ptr<Output> stalled;
+  std::unique_ptr<Output> failed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    stalled = std::move(output_);
+    failed = std::move(output_);
   }
-  CloseElsewhere(std::move(stalled));
-  std::unique_ptr<Output> fresh = OpenOutput(settings_, format_);
+  CloseElsewhere(std::move(failed));
+  position_.Set(heard);
+  std::unique_ptr<Output> fresh;
+  for (DeviceRetry::Clock::duration pause = retry_.Failed(DeviceRetry::Clock::now(), heard);;
+       pause = retry_.Failed(DeviceRetry::Clock::now(), heard)) {
+    if (retry_.GaveUp(DeviceRetry::Clock::now())) throw EngineError(ES_ERR_OUTPUT);
+    WaitBeforeTry(pause);
+    try {
+      fresh = OpenOutput(settings_, format_);
+      break;
+    } catch (const EngineError& failure) {
+      if (failure.Code() != ES_ERR_OUTPUT) throw;
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     output_ = std::move(fresh);
   }
   Restart(heard);
+}
+
+// Sleeps before the next try for a device; a stop ends the sleep, and the track.
+void PlaybackSession::WaitBeforeTry(DeviceRetry::Clock::duration pause) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (wake_.wait_for(lock, pause, [this] { return requests_.stop; })) throw StoppedWhileAway{};
 }
 
 // A stalled device may take as long to close as it took to stop: it is closed on a thread of its

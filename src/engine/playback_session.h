@@ -12,6 +12,13 @@
 // leaves the device open for a while: the handle's next track, which a caller starts when it sees
 // the end (a repeat, the next entry of a list), takes it over and is heard at once. Unclaimed, it
 // is closed by the thread after kKeepAfterEnd.
+//
+// A device that fails mid-track (its server restarted or gone, a stall that a new device does
+// not mend) does not end the track: the thread keeps the place heard and tries to reach a device
+// again (DeviceRetry), then goes on from there. Meanwhile the session is not finished, its
+// position stands at that place, and a stop, pause or seek is taken as at any other time (a stop
+// at once; a pause or seek once a device plays again). Only a device that stays away for
+// DeviceRetry::kKeepTryingFor ends the track as an output failure.
 #pragma once
 
 #include <atomic>
@@ -24,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/device_retry.h"
 #include "engine/heard_position.h"
 #include "engine/mp3_decoder.h"
 #include "engine/output.h"
@@ -114,7 +122,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     std::optional<int64_t> seek;
     bool handOver = false;  // the kept device is wanted by the next session
   };
-  struct CutOff {};  // thrown on the thread when the session was let go while it decoded
+  struct CutOff {};            // thrown on the thread when the session was let go while it decoded
+  struct StoppedWhileAway {};  // thrown on the thread when a stop came while no device played
 
   PlaybackSession(const OutputSettings& settings, std::shared_ptr<SharedDecoder> decoder,
                   const std::atomic<int32_t>& volume, std::unique_ptr<Output> kept);
@@ -128,6 +137,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   void PlayTrack();
   bool PlayStep();
   void GoOnWithNewDevice(int64_t heard);
+  void WaitBeforeTry(DeviceRetry::Clock::duration pause);
   static void CloseElsewhere(std::unique_ptr<Output> device);
   Requests TakeRequests();
   void WaitWhilePaused();
@@ -176,7 +186,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   int64_t writtenTo_ = 0;        // frame after the last one handed to the output
   bool atEnd_ = false;
   bool decodeFailed_ = false;
-  int64_t stalledAt_ = -1;  // the place heard when a device last stalled
+  DeviceRetry retry_;  // since a device last failed
 };
 
 }  // namespace elamp

@@ -107,9 +107,12 @@ const PulseApi* LoadPulse() {
 // thread never blocks inside the library: it looks at the stream under the library's lock and
 // then sleeps until the library's thread calls back (the server asks for more, an operation
 // ends, the stream or connection changes) or an interrupt comes, so that a stop is taken at once.
-// It also wakes a few times a second without news, to notice a server that has stopped answering
-// (a hung daemon). The stream can pause only by flushing, so Pause() drops the queue and the
-// playback thread re-sends from the position last heard.
+// It also wakes a few times a second without news, to notice a stream that stands still. One
+// whose server still answers is given up (OutputStalled) for a new one; one whose server has
+// stopped answering altogether (a hung daemon) is kept, since its connection still stands and the
+// server will play it on once it runs. A lost connection (the server ended) fails the output,
+// and the playback thread reaches the server anew. The stream can pause only by flushing, so
+// Pause() drops the queue and the playback thread re-sends from the position last heard.
 //
 // What it costs is mostly waking up: the PCM goes to the server in pieces of a good part of the
 // queue, each when the server asks for it, and the server's clock is asked for only a few times
@@ -126,6 +129,10 @@ class PulseOutput final : public Output {
   // The most that the end waits for the sink after a drain: its latency, at most a quarter of
   // the longest queue.
   static constexpr std::chrono::microseconds kMostLeftAfterDrain{250000};
+  // How long without a word from the server (asked every kTimingInterval) before it is taken
+  // for one that hangs; shorter than the stall watch's limit, so that a stall of a hung server
+  // is known as one.
+  static constexpr std::chrono::milliseconds kSilentAfter{1000};
 
   PulseOutput(const OutputSettings& settings, const PcmFormat& format)
       : pa_(LoadPulse()), format_(format) {
@@ -301,7 +308,15 @@ class PulseOutput final : public Output {
   void News() {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     news_ = true;
+    lastNews_ = Clock::now();
     woken_.notify_all();
+  }
+
+  // The server is asked for its clock every kTimingInterval: one that has said nothing for
+  // several of those has hung (stopped, or stuck in a driver), with the stream still its own.
+  bool ServerSilent() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    return Clock::now() - lastNews_ >= kSilentAfter;
   }
 
   // Sleeps until there is news, an interrupt, or `atMost` has passed. News that came since the
@@ -429,11 +444,18 @@ class PulseOutput final : public Output {
       }
       if (Clock::now() - lastTimingRequest_ >= kTimingInterval) {
         lastTimingRequest_ = Clock::now();
-        if (pa_operation* asking = pa_->updateTimingInfo(stream_, nullptr, nullptr))
+        if (pa_operation* asking =
+                pa_->updateTimingInfo(stream_, &PulseOutput::OnOperationDone, this))
           pa_->operationUnref(asking);
       }
     }
     if (stall_.Stalled(readIndex)) {
+      // A server that hangs holds the stream's queue: a new stream would wait on the same
+      // server, and once it ran again it would play the old queue out beside the new stream (a
+      // null sink renders what it missed at once), so that part would be heard twice. The
+      // stream waits for the server instead and plays on with it; one that has gone for good
+      // ends the connection, which the playback thread answers with a new one.
+      if (ServerSilent()) return;
       int64_t notPlayed =
           std::min(std::max<int64_t>(notRead, 0) / format_.FrameBytes(), writtenFrames_) +
           StagedFrames() - static_cast<int64_t>(takenByThisWrite) / format_.FrameBytes();
@@ -506,7 +528,8 @@ class PulseOutput final : public Output {
   std::chrono::system_clock::time_point lastRequest_{};
   std::mutex wakeMutex_;
   std::condition_variable woken_;
-  bool news_ = false;  // under wakeMutex_
+  bool news_ = false;                          // under wakeMutex_
+  Clock::time_point lastNews_ = Clock::now();  // under wakeMutex_: the server's last word
 };
 
 }  // namespace

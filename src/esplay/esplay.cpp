@@ -67,8 +67,9 @@ int32_t LengthOrUnknown(TElPlayer& player) {
   }
 }
 
-// A track that its device cut short ends like any other (mode 3), and the engine keeps the failure
-// for the next start. ESPlay with nothing prepared gives it up then, and refuses only the mode
+// A track that its device cut short (the engine waits for a device that went away, and gives up
+// only after minutes) ends like any other (mode 3), and the engine keeps the failure for the next
+// start. ESPlay with nothing prepared gives it up then, and refuses only the mode
 // when the track played to its end: so the failure is said for the file whose track it cut, not
 // for the next one.
 void RaiseFailureOfTheEnd(TElPlayer& player) {

@@ -77,34 +77,40 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
       << "the file after the failure still plays: " << r.out;
 }
 
-// A track that its device cut short (a server hung longer than the engine looks for a new
-// stream) is that file's failure, said for it, and esplay ends with status 1; the file after it
-// is not blamed, and plays once the server answers again.
-TEST(Esplay, ATrackCutByItsDeviceIsThatFilesFailure) {
+// The sound server ends during the first of three files (killed, as a crash or a user's restart
+// ends it) and comes back a few seconds later: the first track waits for it and goes on, the
+// files after it play once it answers, and nothing is reported, since nothing failed.
+TEST(Esplay, QueuedFilesWaitForARestartedServerAndPlayOnceItIsBack) {
   if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("pulseaudio"))
     GTEST_SKIP() << "needs sox, lame and pulseaudio";
   TempDir dir;
-  ToneRecipe cut, next;
-  cut.seconds = 4;
+  ToneRecipe first, next;
+  first.seconds = 3;
   next.seconds = 1;
-  ASSERT_TRUE(MakeTone(cut, dir.File("cut.wav"), dir.File("cut.mp3")));
+  ASSERT_TRUE(MakeTone(first, dir.File("first.wav"), dir.File("first.mp3")));
   ASSERT_TRUE(MakeTone(next, dir.File("next.wav"), dir.File("next.mp3")));
   PrivateSoundServer server;
   ASSERT_TRUE(server.Running()) << "the private sound server did not start";
 
   Result r;
   std::thread esplay([&] {
-    r = RunEsplay(dir.File("cut.mp3") + " " + dir.File("next.mp3"));  // the server's one sink
+    r = RunEsplay(dir.File("first.mp3") + " " + dir.File("next.mp3") + " " +
+                  dir.File("next.mp3"));  // the server's one sink
   });
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  server.Freeze();
-  // Past the stall limit and the time a new stream is given: the first track ends as failed.
-  std::this_thread::sleep_for(std::chrono::seconds(10));
-  server.Thaw();
+  server.Kill();
+  // Past the time the engine gave a device before it kept trying (2 s of stall, 5 s to connect).
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+  server.Restart();
+  ASSERT_TRUE(server.Running()) << "the private sound server did not start again";
   esplay.join();
-  EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_EQ(r.err, "esplay: " + dir.File("cut.mp3") + ": Output device failure.\n") << r.out;
-  EXPECT_NE(r.out.find(dir.File("next.mp3")), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "") << r.out;
+  size_t nextLines = 0;
+  for (size_t at = r.out.find(dir.File("next.mp3")); at != std::string::npos;
+       at = r.out.find(dir.File("next.mp3"), at + 1))
+    ++nextLines;
+  EXPECT_EQ(nextLines, 2u) << "both files after the first were played: " << r.out;
 }
 
 TEST(Esplay, WritesTheTrackToAWavFile) {

@@ -1,9 +1,10 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
 // null sink whole, and a restart at mode 3 cuts nothing of the end; a sound server that hangs
-// holds no entry up.
+// holds no entry up, and one that hangs or restarts mid-track does not end it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "support/engine_fixture.h"
+#include "support/heard_steps.h"
 #include "support/media.h"
 #include "support/monitor_recorder.h"
 #include "support/private_sound_server.h"
@@ -388,14 +390,37 @@ TEST_F(EngineFrozenServer, EntriesReturnWhileTheServerHangsAndMusicPlaysOnceItRu
   EXPECT_NEAR(tones[0].seconds, 1.0, 0.03) << Describe(tones);
 }
 
-// The server stops taking data mid-track for longer than a device may stand still: the engine
-// opens a new stream, which the server accepts once it runs again, and the track goes on from
-// the place last heard. A server that comes back first plays out what it held of the old
-// stream (its queue, 0.74 s with the default buffers), and only that is heard twice.
-TEST_F(EngineFrozenServer, AStallOfTheServerIsBridgedByANewStream) {
-  ToneRecipe tone;
-  tone.seconds = 4;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+// What the engine shows while it has no device that plays: the mode of a track that plays, and a
+// position that stands at the place last heard (the clock may carry it a little past that).
+int32_t PositionMs(const EngineApi& e, ESHandle h) {
+  int32_t ms = -1;
+  EXPECT_TRUE(e.ESGetPos(h, &ms));
+  return ms;
+}
+
+template <typename Duration>
+void ExpectTheTrackWaitsAtItsPlace(const EngineApi& e, ESHandle h, Duration howLong) {
+  const int32_t place = PositionMs(e, h);
+  const auto until = Clock::now() + howLong;
+  int32_t highest = place;
+  while (Clock::now() < until) {
+    ASSERT_EQ(e.ESGetPlayerMode(h), ES_MODE_PLAYING) << "the track ended while its device was away";
+    highest = std::max(highest, PositionMs(e, h));
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_LE(highest - place, 400) << "the position moved on without a device";
+}
+
+// A server that hangs mid-track (SIGSTOP: its connection stays) for a short while and for long:
+// the stream stays with it and plays on when it does, so nothing is heard twice (a new stream
+// beside the old one's queue would repeat it) and hardly anything is lost.
+class EngineHungServer : public EngineFrozenServer,
+                         public ::testing::WithParamInterface<std::chrono::seconds> {};
+
+TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
+  const std::chrono::seconds hang = GetParam();
+  constexpr int kSeconds = 6;
+  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
   ASSERT_TRUE(recorder.WaitUntilRecording());
@@ -403,48 +428,82 @@ TEST_F(EngineFrozenServer, AStallOfTheServerIsBridgedByANewStream) {
   ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(2500ms);
   const std::string before = PlayingStreams();
   server->Freeze();
-  std::this_thread::sleep_for(4s);  // past the 2 s after which the engine opens a new stream
+  std::this_thread::sleep_for(1500ms);  // the queue has played out into the frozen sink
+  ExpectTheTrackWaitsAtItsPlace(e, h, hang - 1500ms);
   server->Thaw();
-  std::string after;
-  EXPECT_TRUE(Eventually([&] { return !(after = PlayingStreams()).empty() && after != before; }))
-      << "the music goes on in the same stream (" << before << ")";
   ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s));
   EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  EXPECT_EQ(PlayingStreams(), before) << "the stream was replaced";
   std::this_thread::sleep_for(300ms);
-  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
-  double total = 0;
-  for (const ToneSegment& t : tones) total += t.seconds;
-  std::cout << "[ measured ] " << total << " s heard of the 4 s track: " << Describe(tones) << "\n";
-  EXPECT_GE(total, 3.9) << "the whole track: " << Describe(tones);
-  EXPECT_LE(total, 4.0 + 0.8) << "nothing twice but the server's queue: " << Describe(tones);
-  ASSERT_TRUE(e.ESInitStream(h)) << "no failure to report";
+  HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
+  std::cout << "[ measured ] a hang of " << hang.count() << " s: " << heard.Describe() << "\n";
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, 50) << heard.Describe();
 }
 
-// A server that never answers again: the track ends as an output failure (after the stall and
-// the time a new connection is given), reported once by the next start.
-TEST_F(EngineFrozenServer, AServerThatNeverAnswersEndsTheTrackWithAFailureReportedOnce) {
-  ToneRecipe tone;
-  tone.seconds = 4;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+INSTANTIATE_TEST_SUITE_P(Hangs, EngineHungServer, ::testing::Values(5s, 20s),
+                         [](const auto& info) { return std::to_string(info.param.count()) + "s"; });
+
+// The server ends mid-track (killed, as a crash or a user's restart ends it) and stays away a
+// while: the track waits at its place, entries answer at once, and once a server answers again
+// the track goes on from that place on a new stream, in order, nothing heard twice. What the
+// old server held when it died is lost with it.
+TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlace) {
+  constexpr int kSeconds = 7;
+  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  std::optional<MonitorRecorder> recorder;
+  recorder.emplace(PrivateSoundServer::kSink, dir.File("before.raw"));
+  ASSERT_TRUE(recorder->WaitUntilRecording());
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(2500ms);
+  server->Kill();
+  std::vector<uint8_t> heardBefore = recorder->Stop();
+  ExpectTheTrackWaitsAtItsPlace(e, h, 4s);
+
+  server->Restart();
+  ASSERT_TRUE(server->Running());
+  recorder.emplace(PrivateSoundServer::kSink, dir.File("after.raw"));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 30s)) << "the track never went on";
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  std::this_thread::sleep_for(300ms);
+  std::vector<uint8_t> heardAfter = recorder->Stop();
+  heardBefore.insert(heardBefore.end(), heardAfter.begin(), heardAfter.end());
+  HeardSteps heard = HearSteps(heardBefore, 44100, 2, kSeconds);
+  std::cout << "[ measured ] a restart of the server: " << heard.Describe() << "\n";
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, 1000) << "at most what the dead server held: " << heard.Describe();
+  EXPECT_TRUE(e.ESInitStream(h)) << "no failure to report";
+}
+
+// A server that stays away: the track keeps its place past the time a device used to be given
+// (2 s of stall and 5 s to connect), and a stop ends the wait at once.
+TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
+  constexpr int kSeconds = 4;
+  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   EngineHandle h;
   ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(1s);
   server->Freeze();
-  auto frozen = Clock::now();
-  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s)) << "the track never ends";
-  std::cout << "[ measured ] the track ended "
-            << std::chrono::duration<double>(Clock::now() - frozen).count()
-            << " s after the server froze\n";
-  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
-  EXPECT_FALSE(e.ESInitStream(h)) << "the failure, reported";
-  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
-  EXPECT_TRUE(e.ESInitStream(h)) << "reported once: this one opens a stream, still waiting";
+  ExpectTheTrackWaitsAtItsPlace(e, h, 10s);
+  server->Kill();
+  ExpectTheTrackWaitsAtItsPlace(e, h, 3s);
+  ESBool result = 0;
+  EXPECT_LT(TimedMs([&] { return e.ESStop(h); }, &result), 1000);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE) << "a stop is no failure";
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // A device that stops taking data while a track plays: the engine notices within a few seconds,
-// goes on with a new device from the place last heard, and gives up, once and clearly, on one
-// that never recovers. The engine's player is driven directly, with stand-in entries for winmm
-// that pass everything to the system's (the music reaches the sound server) until a device is
-// told to stall: from then on it keeps the blocks it is given, never plays them and never marks
-// them done, so its position stands still.
+// goes on with a new device from the place last heard, and while no device plays keeps the
+// track at that place, trying again with growing pauses, until one does or the user stops it. The
+// engine's player is driven directly, with stand-in entries for winmm that pass everything to the
+// system's (the music reaches the sound server) until a device is told to stall: from then on it
+// keeps the blocks it is given, never plays them and never marks them done, so its position stands
+// still.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -229,36 +230,62 @@ TEST_F(StallingWaveOut, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
   player.InitStream();  // no failure is waiting to be reported
 }
 
-// When the new device does no better (it plays nothing), the track ends as an output failure; the
-// next start reports it, once.
-TEST_F(StallingWaveOut, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
-  StandInWaveOut::Install({4, 0});  // the first stalls after 4 blocks, the next takes none
-  elamp::EnginePlayer player;
-  auto started = Clock::now();
-  Start(player);
-  bool ended = WaitForMode(player, ES_MODE_ENDED, 15s);
-  // Where the time went, should the end come late (about 4.5 s is usual): when each device was
-  // opened, when the first one's position last moved, when the track ended.
-  auto seconds = [&](Clock::time_point at) {
-    return std::chrono::duration<double>(at - started).count();
-  };
-  std::cout << "[ measured ] devices opened at";
-  for (Clock::time_point at : StandInWaveOut::Opened()) std::cout << " " << seconds(at);
-  std::cout << " s, the first one's position last moved at "
-            << seconds(StandInWaveOut::FirstDeviceLastMoved()) << " s, the track "
-            << (ended ? "ended" : "had not ended") << " at " << seconds(Clock::now()) << " s\n";
-  ASSERT_TRUE(ended) << "the track never ends";
-  EXPECT_EQ(player.LastError(), ES_ERR_OUTPUT);
-  EXPECT_EQ(StandInWaveOut::Opened().size(), 2u) << "one new device was tried, no more";
-
-  try {
-    player.InitStream();
-    ADD_FAILURE() << "the failure was not reported";
-  } catch (const elamp::EngineError& error) {
-    EXPECT_EQ(error.Code(), ES_ERR_OUTPUT);
+// Waits until `count` devices have been opened.
+bool WaitForDevices(size_t count, std::chrono::milliseconds deadline) {
+  auto until = Clock::now() + deadline;
+  while (Clock::now() < until) {
+    if (StandInWaveOut::Opened().size() >= count) return true;
+    std::this_thread::sleep_for(5ms);
   }
-  EXPECT_EQ(player.Mode(), ES_MODE_OPEN);
-  EXPECT_NO_THROW(player.InitStream()) << "reported once only";
+  return false;
+}
+
+// While the new devices do no better (they play nothing), the track keeps its place: it goes
+// on playing as far as the caller can tell, its position stands, and devices are tried again
+// with growing pauses. One that plays at last takes the track on from that place.
+TEST_F(StallingWaveOut, ThatStaysAwayKeepsTheTracksPlaceUntilADevicePlaysAgain) {
+  // The first stalls after 4 blocks, the next two take none, the fourth plays.
+  StandInWaveOut::Install({4, 0, 0, -1});
+  elamp::EnginePlayer player;
+  Start(player);
+  ASSERT_TRUE(WaitForDevices(3, 15s));
+  EXPECT_EQ(player.Mode(), ES_MODE_PLAYING) << "the track ended while no device played";
+  const int32_t place = player.PositionMs();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LE(player.PositionMs() - place, 20) << "the position moved on without a device";
+  ASSERT_TRUE(WaitForMode(player, ES_MODE_ENDED, 30s));
+  EXPECT_EQ(player.LastError(), ES_ERR_NONE);
+
+  std::vector<Clock::time_point> opened = StandInWaveOut::Opened();
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_GT(opened[3] - opened[2], opened[2] - opened[1]) << "the pauses between tries grow";
+  std::vector<std::vector<uint8_t>> played = StandInWaveOut::Played();
+  WavData reference = ReadWav(Media("tone.ref.wav"));
+  ASSERT_TRUE(reference.valid);
+  std::vector<uint8_t> heard = played[0];
+  heard.insert(heard.end(), played[3].begin(), played[3].end());
+  EXPECT_EQ(heard.size(), reference.pcm.size()) << "nothing played twice, nothing left out";
+  EXPECT_LE(LargestSampleDifference(heard, reference.pcm), 4) << "the track, in order";
+  EXPECT_NO_THROW(player.InitStream()) << "no failure is waiting to be reported";
+}
+
+// A stop and a close are taken at once while no device plays, and are no failure.
+TEST_F(StallingWaveOut, StopAndCloseStayPromptWhileNoDevicePlays) {
+  StandInWaveOut::Install({4, 0});  // the first stalls after 4 blocks, every later one at once
+  elamp::EnginePlayer player;
+  Start(player);
+  ASSERT_TRUE(WaitForDevices(3, 15s));
+  EXPECT_EQ(player.Mode(), ES_MODE_PLAYING);
+  auto timed = [](auto&& entry) {
+    auto started = Clock::now();
+    entry();
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  };
+  EXPECT_LT(timed([&] { player.Stop(); }), 1000);
+  EXPECT_EQ(player.Mode(), ES_MODE_STOPPED);
+  EXPECT_EQ(player.LastError(), ES_ERR_NONE);
+  EXPECT_LT(timed([&] { player.Close(); }), 1000);
+  EXPECT_EQ(player.Mode(), ES_MODE_CLOSED);
 }
 
 }  // namespace

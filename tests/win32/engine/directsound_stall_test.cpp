@@ -1,8 +1,8 @@
 // DirectSound's play cursor stops while a track plays: the engine notices within a few seconds,
-// goes on with a new device from the place last heard, and gives up, once and clearly, on one
-// that never recovers. Stand-in DirectSound objects pass everything to the system's until the
-// cursor of a device's buffer is told to stop: then the system's buffer is stopped and the
-// cursor reported stays where it was. Each stand-in buffer keeps a copy of what was put into it
+// goes on with a new device from the place last heard, and while no device plays keeps the
+// track at that place until one does. Stand-in DirectSound objects pass everything to the system's
+// until the cursor of a device's buffer is told to stop: then the system's buffer is stopped and
+// the cursor reported stays where it was. Each stand-in buffer keeps a copy of what was put into it
 // and notes the bytes its cursor passes: what that device played.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -240,14 +240,15 @@ class StallingDirectSound : public ::testing::Test {
   }
   void TearDown() override { elamp::UseDirectSoundEntries(nullptr); }
 
-  // Plays the 2 s tone to its end or for 15 s, noting the positions reported on the way.
-  bool PlayToTheEnd(elamp::EnginePlayer& player, std::vector<int32_t>* positions) {
+  // Plays the 2 s tone to its end or for `atMost`, noting the positions reported on the way.
+  bool PlayToTheEnd(elamp::EnginePlayer& player, std::vector<int32_t>* positions,
+                    std::chrono::seconds atMost = 15s) {
     player.SetOutputMode(ES_OUTPUT_DIRECTSOUND);
     player.SetInputName(Media("tone.mp3"));
     player.Open();
     player.InitStream();
     player.Play();
-    auto until = Clock::now() + 15s;
+    auto until = Clock::now() + atMost;
     while (Clock::now() < until) {
       if (player.Mode() == ES_MODE_ENDED) return true;
       positions->push_back(player.PositionMs());
@@ -293,23 +294,57 @@ TEST_F(StallingDirectSound, IsReplacedAndTheTrackGoesOnFromWhereItWasHeard) {
   EXPECT_TRUE(SilentFrom(heard, reference.pcm.size())) << "nothing after the track's end";
 }
 
-TEST_F(StallingDirectSound, ThatNeverRecoversEndsTheTrackWithAFailureReportedOnce) {
-  InstallStandIn({44100 * 4 / 4, 0});  // the first stops after a quarter second, the next at once
+// The next two devices' cursors stop at once: the track waits at its place (the position never
+// goes back, and stands while no device plays), and the fourth device plays it on from there.
+TEST_F(StallingDirectSound, ThatStaysAwayKeepsTheTracksPlaceUntilADevicePlaysAgain) {
+  InstallStandIn({44100 * 4 / 4, 0, 0, -1});
   elamp::EnginePlayer player;
   std::vector<int32_t> positions;
-  ASSERT_TRUE(PlayToTheEnd(player, &positions)) << "the track never ends";
-  EXPECT_EQ(player.LastError(), ES_ERR_OUTPUT);
-  {
-    std::lock_guard<std::mutex> lock(devices.lock);
-    EXPECT_EQ(devices.made.size(), 2u) << "one new device was tried, no more";
+  ASSERT_TRUE(PlayToTheEnd(player, &positions, 30s)) << "the track never ends";
+  EXPECT_EQ(player.LastError(), ES_ERR_NONE);
+  std::lock_guard<std::mutex> lock(devices.lock);
+  ASSERT_EQ(devices.made.size(), 4u);
+  int32_t highest = 0;
+  for (int32_t ms : positions) {
+    EXPECT_GE(ms, highest - 20) << "the position went back: played twice";
+    highest = std::max(highest, ms);
   }
-  try {
-    player.InitStream();
-    ADD_FAILURE() << "the failure was not reported";
-  } catch (const elamp::EngineError& error) {
-    EXPECT_EQ(error.Code(), ES_ERR_OUTPUT);
+  WavData reference = ReadWav(Media("tone.ref.wav"));
+  ASSERT_TRUE(reference.valid);
+  std::vector<uint8_t> heard = devices.played[0];
+  heard.insert(heard.end(), devices.played[3].begin(), devices.played[3].end());
+  ASSERT_GE(heard.size(), reference.pcm.size()) << "part of the track left out";
+  EXPECT_LE(LargestSampleDifference(heard, reference.pcm), 4)
+      << "the track, in order: nothing played twice, nothing left out";
+  EXPECT_NO_THROW(player.InitStream()) << "no failure is waiting to be reported";
+}
+
+// A stop is taken at once while no device plays, and is no failure.
+TEST_F(StallingDirectSound, StopStaysPromptWhileNoDevicePlays) {
+  InstallStandIn(
+      {44100 * 4 / 4, 0});  // the first stops after a quarter second, every later one at once
+  elamp::EnginePlayer player;
+  player.SetOutputMode(ES_OUTPUT_DIRECTSOUND);
+  player.SetInputName(Media("tone.mp3"));
+  player.Open();
+  player.InitStream();
+  player.Play();
+  auto until = Clock::now() + 15s;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(devices.lock);
+      if (devices.made.size() >= 3) break;
+    }
+    ASSERT_LT(Clock::now(), until) << "no new devices were tried";
+    std::this_thread::sleep_for(5ms);
   }
-  EXPECT_NO_THROW(player.InitStream()) << "reported once only";
+  EXPECT_EQ(player.Mode(), ES_MODE_PLAYING);
+  auto started = Clock::now();
+  player.Stop();
+  const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  EXPECT_LT(stopMs, 1000);
+  EXPECT_EQ(player.Mode(), ES_MODE_STOPPED);
+  EXPECT_EQ(player.LastError(), ES_ERR_NONE);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ namespace enginetest {
 
 PrivateSoundServer::PrivateSoundServer() {
   if (const char* old = std::getenv("PULSE_SERVER")) previousServer_ = old;
+  Start();
+}
+
+void PrivateSoundServer::Start() {
   const std::string socket = dir_.File("native");
   const std::string home = "HOME=" + dir_.Path(), runtime = "XDG_RUNTIME_DIR=" + dir_.Path();
   // Off every session bus: even with -n the daemon takes the name org.PulseAudio1 on the session
@@ -49,15 +53,26 @@ PrivateSoundServer::PrivateSoundServer() {
 }
 
 PrivateSoundServer::~PrivateSoundServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);  // a stopped process dies of SIGKILL too
-    waitpid(pid_, nullptr, 0);
-  }
+  Kill();
   if (previousServer_) {
     setenv("PULSE_SERVER", previousServer_->c_str(), 1);
   } else {
     unsetenv("PULSE_SERVER");
   }
+}
+
+void PrivateSoundServer::Kill() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);  // a stopped process dies of SIGKILL too
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+  frozen_ = false;
+}
+
+void PrivateSoundServer::Restart() {
+  Kill();
+  Start();
 }
 
 void PrivateSoundServer::Freeze() {

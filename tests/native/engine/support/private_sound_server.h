@@ -25,9 +25,15 @@ class PrivateSoundServer {
   bool Running() const { return pid_ > 0; }
   void Freeze();
   void Thaw();
+  // Ends the server at once, as a crash or `kill -9` does: its clients lose their connection.
+  void Kill();
+  // Kills it and starts it again on the same socket, as a user's restart of the sound server
+  // does; returns once the new one answers (Running()).
+  void Restart();
   std::string Address() const { return "unix:" + dir_.File("native"); }
 
  private:
+  void Start();
   TempDir dir_;
   pid_t pid_ = -1;
   bool frozen_ = false;
