@@ -29,10 +29,10 @@ struct ProgramDialog {
 const ProgramDialog kDialogs[] = {
     {"OpenDialog", "Open",
      [](NativePinewink& program, const fs::path&) { program.Choose(MenuItem::kPlayFile); }},
-    {"FolderDialog", "Select Music Directory",
+    {"FolderDialog", kFolderBrowserCaption,
      [](NativePinewink& program, const fs::path&) { program.Choose(MenuItem::kMusicBox); }},
     // A file that is no MP3, chosen with "Play File": the error box.
-    {"ErrorBox", "pinewink",
+    {"ErrorBox", kApplicationTitle,
      [](NativePinewink& program, const fs::path& music) {
        e2e::WriteFile(music / "empty.mp3", "");
        program.Choose(MenuItem::kPlayFile);

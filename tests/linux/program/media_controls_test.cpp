@@ -149,11 +149,8 @@ TEST_F(MediaControlsOnTheBus, NextAndPreviousMoveThroughTheFolder) {
   e2e::MakeToneMp3(*music_ / "b.mp3", 660, 3.0);
   e2e::MakeToneMp3(*music_ / "c.mp3", 880, 3.0);
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
-  NativePinewink& program = StartOnBus();
-  program.Choose(MenuItem::kMusicBox);
-  const std::optional<unsigned long> dialog = program.WaitForDialog("Select Music Directory");
-  ASSERT_TRUE(dialog) << "no folder chooser opened";
-  EnterPath(*dialog, music_->Path());
+  StartOnBus();
+  ASSERT_NO_FATAL_FAILURE(MusicBox(music_->Path()));
   ASSERT_FALSE(WaitForTones(recorder, 1, 0.5).empty()) << "nothing played";
   EXPECT_EQ(Playerctl({"loop"}), "Playlist");
 

@@ -26,10 +26,7 @@ TEST_F(MusicBoxStart, TheFolderChooserStartsAtTheFolderChosenLast) {
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
   NativePinewink& program = Start();
 
-  program.Choose(MenuItem::kMusicBox);
-  std::optional<unsigned long> dialog = program.WaitForDialog("Select Music Directory");
-  ASSERT_TRUE(dialog) << "no folder chooser opened";
-  EnterPath(*dialog, carols);
+  ASSERT_NO_FATAL_FAILURE(MusicBox(carols));
   const std::vector<e2e::HeardTone> first = WaitForTones(recorder, 1, 0.5);
   ASSERT_FALSE(first.empty()) << "the folder chosen was not heard";
   ASSERT_TRUE(e2e::SamePitch(first.front().frequency, 440)) << e2e::Describe(first);
@@ -38,7 +35,7 @@ TEST_F(MusicBoxStart, TheFolderChooserStartsAtTheFolderChosenLast) {
   // "../hymns" typed after it reaches the other folder only from the folder chosen last.  From
   // anywhere else (the music or the home folder, the program's folder) no such folder exists.
   program.Choose(MenuItem::kMusicBox);
-  dialog = program.WaitForDialog("Select Music Directory");
+  const std::optional<unsigned long> dialog = program.WaitForDialog(kFolderBrowserCaption);
   ASSERT_TRUE(dialog) << "no folder chooser opened the second time";
   e2e::xdo::Key("ctrl+l");
   e2e::xdo::Key("End");

@@ -25,6 +25,7 @@ namespace linux_e2e {
 using e2e::DownPressesTo;
 using e2e::kAboutTitle;
 using e2e::kApplicationTitle;
+using e2e::kFolderBrowserCaption;
 using e2e::kSupportSite;
 using e2e::kTreeHeight;
 using e2e::kTreeTitle;

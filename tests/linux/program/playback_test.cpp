@@ -16,12 +16,9 @@ using Playback = SoundCase;
 TEST_F(Playback, PlayFileThroughTheFileChooserIsHeardOverAndOverUntilStopMusic) {
   e2e::MakeToneMp3(*music_ / "tone.mp3", 880, 1.0);
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
-  NativePinewink& program = Start();
+  Start();
 
-  program.Choose(MenuItem::kPlayFile);
-  const std::optional<unsigned long> dialog = program.WaitForDialog("Open");
-  ASSERT_TRUE(dialog) << "no file chooser opened";
-  EnterPath(*dialog, *music_ / "tone.mp3");
+  ASSERT_NO_FATAL_FAILURE(PlayFile(*music_ / "tone.mp3"));
   std::vector<e2e::HeardTone> tones = WaitForTones(recorder, 2);
   ASSERT_GE(tones.size(), 2u) << "heard: " << e2e::Describe(tones);
 
@@ -86,12 +83,9 @@ TEST_F(Playback, MusicBoxPlaysTheFolderInAlphabeticalOrderAndStartsAgain) {
   e2e::MakeToneMp3(*music_ / "A.MP3", 440, 1.0);
   e2e::MakeToneMp3(*music_ / "c.mp3", 880, 1.0);
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
-  NativePinewink& program = Start();
+  Start();
 
-  program.Choose(MenuItem::kMusicBox);
-  const std::optional<unsigned long> dialog = program.WaitForDialog("Select Music Directory");
-  ASSERT_TRUE(dialog) << "no folder chooser opened";
-  EnterPath(*dialog, music_->Path());
+  ASSERT_NO_FATAL_FAILURE(MusicBox(music_->Path()));
   std::vector<e2e::HeardTone> tones = WaitForTones(recorder, 4);
   ASSERT_GE(tones.size(), 4u) << "heard: " << e2e::Describe(tones);
   StopMusic(recorder);

@@ -59,6 +59,14 @@ class SoundCase : public ::testing::Test {
     EnterPath(*dialog, file);
   }
 
+  // "MusicBox" with this folder chosen in the folder chooser.
+  void MusicBox(const std::filesystem::path& folder) {
+    program_->Choose(MenuItem::kMusicBox);
+    const std::optional<unsigned long> dialog = program_->WaitForDialog(kFolderBrowserCaption);
+    ASSERT_TRUE(dialog) << "no folder chooser opened";
+    EnterPath(*dialog, folder);
+  }
+
   // Chooses "Stop Music" and returns when, in the recording, it was chosen; then records
   // long enough past it for a restart to have come, had one followed.
   double StopMusic(e2e::SinkRecorder& recorder) {

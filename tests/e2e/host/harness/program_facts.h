@@ -11,6 +11,9 @@ inline constexpr int kTreeWidth = 77, kTreeHeight = 150;
 // The caption of the program's error boxes: the application's title.
 inline constexpr char kApplicationTitle[] = "pinewink";
 inline constexpr char kAboutTitle[] = "About";
+// The folder browser's caption: the title of the desktop's folder chooser on Linux; the Windows
+// browser, titled "Browse for Folder" by the system, shows it above its tree.
+inline constexpr char kFolderBrowserCaption[] = "Select Music Directory";
 // The address the About window's link opens in a default build (SUPPORT_SITE_ADDRESS in the
 // top CMakeLists.txt).
 inline constexpr char kSupportSite[] = "https://pinewink.example/";
