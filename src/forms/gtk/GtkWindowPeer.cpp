@@ -1,6 +1,5 @@
 #include "forms/gtk/GtkWindowPeer.h"
 
-#include <X11/extensions/shape.h>
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
@@ -14,7 +13,6 @@
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
-#include "forms/gtk/DeviceScale.h"
 #include "forms/gtk/Display.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
@@ -119,18 +117,25 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
                                       GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
                                       GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
                                       GDK_STRUCTURE_MASK);
-  g_signal_connect(Widget(), "draw", G_CALLBACK(OnDraw), this);
-  g_signal_connect(Widget(), "button-press-event", G_CALLBACK(OnButtonPress), this);
-  g_signal_connect(Widget(), "button-release-event", G_CALLBACK(OnButtonRelease), this);
-  g_signal_connect(Widget(), "motion-notify-event", G_CALLBACK(OnMotion), this);
-  g_signal_connect(Widget(), "leave-notify-event", G_CALLBACK(OnLeave), this);
-  g_signal_connect(Widget(), "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(Widget(), "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(Widget(), "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(Widget(), "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect(Widget(), "notify::is-active", G_CALLBACK(OnActiveChanged), this);
-  g_signal_connect(Widget(), "realize", G_CALLBACK(OnRealize), this);
-  g_signal_connect(Widget(), "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
+  // What the window hears: each signal to its handler below.
+  const struct {
+    const char* signal;
+    GCallback handler;
+  } kHandlers[] = {
+      {"draw", G_CALLBACK(OnDraw)},
+      {"button-press-event", G_CALLBACK(OnButtonPress)},
+      {"button-release-event", G_CALLBACK(OnButtonRelease)},
+      {"motion-notify-event", G_CALLBACK(OnMotion)},
+      {"leave-notify-event", G_CALLBACK(OnLeave)},
+      {"key-press-event", G_CALLBACK(OnKeyPress)},
+      {"delete-event", G_CALLBACK(OnDelete)},
+      {"grab-broken-event", G_CALLBACK(OnGrabBroken)},
+      {"configure-event", G_CALLBACK(OnConfigure)},
+      {"notify::is-active", G_CALLBACK(OnActiveChanged)},
+      {"realize", G_CALLBACK(OnRealize)},
+      {"notify::scale-factor", G_CALLBACK(OnScaleChanged)},
+  };
+  for (const auto& [signal, handler] : kHandlers) g_signal_connect(Widget(), signal, handler, this);
 
   position_ = Point{params.bounds.left, params.bounds.top};
   client_ = Point{params.bounds.Width(), params.bounds.Height()};
@@ -251,23 +256,12 @@ void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
 void GtkWindowPeer::ApplyShape() {
   GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (outline_.empty() || !gdk) return;
-  if (layer_) {
-    // The eye's outline is drawn (ClipToOutline); the mouse's is the surface's input region.
+  // A layer surface's outline is drawn for the eye (ClipToOutline) and is its input region for
+  // the mouse; an X window is shaped for both.
+  if (layer_)
     SetLayerInputOutline(Widget(), outline_);
-    return;
-  }
-  // The outline cuts the window both for the eye and for the mouse: clicks outside it reach
-  // the window beneath.  It is given to the X server alone, which clips for free: a shape
-  // that GDK knows of is also a clip of a few hundred rectangles that every repaint computes.
-  // The server counts device pixels: at a scale of N each pixel of the outline is N by N, as
-  // each pixel of the picture is drawn.
-  std::vector<XRectangle> device = ScaledRectangles(outline_, gdk_window_get_scale_factor(gdk));
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
-  const ::Window xid = gdk_x11_window_get_xid(gdk);
-  const int count = static_cast<int>(device.size());
-  XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, device.data(), count, ShapeSet,
-                          Unsorted);
-  XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, device.data(), count, ShapeSet, Unsorted);
+  else
+    ShapeXWindow(gdk, outline_);
 }
 
 void GtkWindowPeer::SetTopMost(bool topMost) {

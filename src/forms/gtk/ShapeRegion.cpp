@@ -1,7 +1,11 @@
 #include "forms/gtk/ShapeRegion.h"
 
+#include <X11/extensions/shape.h>
+#include <gdk/gdkx.h>
+
 #include <vector>
 
+#include "forms/gtk/DeviceScale.h"
 #include "imaging/ImagingError.h"
 #include "imaging/RegionBlob.h"
 
@@ -21,6 +25,20 @@ std::optional<std::vector<XRectangle>> XRectanglesFromBlob(std::span<const uint8
                                static_cast<unsigned short>(r.right - r.left),
                                static_cast<unsigned short>(r.bottom - r.top)});
   return boxes;
+}
+
+void ShapeXWindow(GdkWindow* window, const std::vector<XRectangle>& outline) {
+  // The shape is given to the X server alone, which clips for free: a shape that GDK knows of is
+  // also a clip of a few hundred rectangles that every repaint computes.  The server counts
+  // device pixels: at a scale of N each pixel of the outline is N by N, as each pixel of the
+  // picture is drawn.
+  std::vector<XRectangle> device = ScaledRectangles(outline, gdk_window_get_scale_factor(window));
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+  const ::Window xid = gdk_x11_window_get_xid(window);
+  const int count = static_cast<int>(device.size());
+  XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, device.data(), count, ShapeSet,
+                          Unsorted);
+  XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, device.data(), count, ShapeSet, Unsorted);
 }
 
 }  // namespace forms::gtk
