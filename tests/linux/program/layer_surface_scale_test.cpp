@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "harness/desktop.h"
@@ -79,9 +80,12 @@ TEST_P(ScaledLayerSurfaceTree, ItsMenuWorksAndADragMovesItOnlyBeyondFiveLogicalP
     ASSERT_TRUE(program_->ShowsTreeAt(at)) << "the tree is not at " << at.left << "," << at.top;
   }
 
-  program_->Choose(MenuItem::kAbout, at);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("About"); }))
-      << "the menu's About opened no window";
+  // Exit, whose effect no window of its own hides: About would open over the place where the
+  // menu is watched for going, on an output this small.
+  program_->Choose(MenuItem::kExit, at);
+  const std::optional<int> status = program_->Process().WaitForExit(e2e::kDeadline);
+  ASSERT_TRUE(status) << "the menu's Exit left the program running";
+  EXPECT_EQ(*status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputScale, ScaledLayerSurfaceTree, ::testing::Values(2, 4),
