@@ -439,7 +439,8 @@ TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
   EXPECT_EQ(PlayingStreams(), before) << "the stream was replaced";
   std::this_thread::sleep_for(300ms);
   HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
-  std::cout << "[ measured ] a hang of " << hang.count() << " s: " << heard.Describe() << "\n";
+  std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", a hang of " << hang.count()
+            << " s: " << heard.Describe() << "\n";
   EXPECT_TRUE(heard.inOrder) << heard.Describe();
   EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
   EXPECT_LE(heard.lostMs, 50) << heard.Describe();
@@ -477,7 +478,8 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
   std::vector<uint8_t> heardAfter = recorder->Stop();
   heardBefore.insert(heardBefore.end(), heardAfter.begin(), heardAfter.end());
   HeardSteps heard = HearSteps(heardBefore, 44100, 2, kSeconds);
-  std::cout << "[ measured ] a restart of the server: " << heard.Describe() << "\n";
+  std::cout << "[ measured ] " << PrivateSoundServer::KindName()
+            << ", a restart of the server: " << heard.Describe() << "\n";
   EXPECT_TRUE(heard.inOrder) << heard.Describe();
   EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
   EXPECT_LE(heard.lostMs, 1000) << "at most what the dead server held: " << heard.Describe();
