@@ -1,8 +1,9 @@
 // Start-up of the native program under X11 to the tree's first frame on the screen: the clock
-// starts right before the exec and stops when the screen (the root window's pixels, read every
-// millisecond) shows one of the tree's frames at LEFT,TOP, where the window manager has put the
-// tree before.  A mapped window is not enough: its pixels come with the first paint after the
-// map.
+// starts right before the exec and stops when the screen shows one of the tree's frames at
+// LEFT,TOP, where the window manager has put the tree before.  A mapped window is not enough: its
+// pixels come with the first paint after the map.  The screen is read each time the X server
+// reports that something was drawn on it (the Damage extension on the root window), so that
+// the benchmark adds no load of its own while the program starts and misses no frame.
 //
 //   x11_first_frame PROGRAM LEFT TOP      prints the milliseconds
 //
@@ -10,6 +11,8 @@
 // tree shows at the place (the last one has gone), and ends the program afterwards.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,10 +47,34 @@ class Screen {
  public:
   Screen() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("no X display");
+    int error = 0;
+    if (!XDamageQueryExtension(display_, &damageEvent_, &error))
+      throw std::runtime_error("the X server has no Damage extension");
+    damage_ = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
   }
-  ~Screen() { XCloseDisplay(display_); }
+  ~Screen() {
+    XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+  }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
+
+  // Waits up to the milliseconds given for the X server to draw anything on the screen; true
+  // if it did.  What it drew is taken off the damage, so that the next drawing is reported again.
+  bool WaitForDrawing(int timeoutMs) {
+    if (!XPending(display_)) {
+      pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+      if (poll(&readable, 1, timeoutMs) <= 0) return false;
+    }
+    bool drawn = false;
+    while (XPending(display_)) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      drawn = drawn || event.type == damageEvent_ + XDamageNotify;
+    }
+    if (drawn) XDamageSubtract(display_, damage_, None, None);
+    return drawn;
+  }
 
   std::vector<std::uint8_t> Tree(int left, int top) {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, kTreeWidth,
@@ -69,6 +96,8 @@ class Screen {
 
  private:
   Display* display_;
+  int damageEvent_ = 0;
+  Damage damage_ = 0;
 };
 
 int FirstFrame(const std::string& program, int left, int top) {
@@ -78,15 +107,18 @@ int FirstFrame(const std::string& program, int left, int top) {
   while (look.FrameIn(screen.Tree(left, top)) >= 0) {
     if (bench::MonotonicMs() - waited > kDeadlineMs)
       throw std::runtime_error("a tree from before stays on the screen");
-    usleep(10000);
+    screen.WaitForDrawing(100);
+  }
+  while (screen.WaitForDrawing(0)) {
   }
   const double startMs = bench::MonotonicMs();
   bench::ChildProgram child(program, {});
-  while (look.FrameIn(screen.Tree(left, top)) < 0) {
+  for (;;) {
+    // A frame drawn in parts shows only with its last part: the screen is read again at each.
+    if (screen.WaitForDrawing(100) && look.FrameIn(screen.Tree(left, top)) >= 0) break;
     if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
     if (bench::MonotonicMs() - startMs > kDeadlineMs)
       throw std::runtime_error("no tree on the screen within 30 s");
-    usleep(1000);
   }
   std::printf("%.2f\n", bench::MonotonicMs() - startMs);
   return 0;
