@@ -508,5 +508,62 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE) << "a stop is no failure";
 }
 
+// The sinks change under the music, as a desktop's do: the default sink is changed, or the sink
+// that plays is removed (a headset pulled out). The engine plays to the default sink; the music
+// goes where the server sends it, or, when the server ends the stream, on a new stream to the
+// default sink, and what the two sinks' monitors heard between them is the track, in order, nothing
+// twice.
+struct SinkChange {
+  const char* name;
+  bool removePlayingSink;  // else the default is changed to the other sink
+};
+
+class EngineSinkChange : public EngineFrozenServer,
+                         public ::testing::WithParamInterface<SinkChange> {};
+
+TEST_P(EngineSinkChange, TheTrackGoesOnInOrderWithNothingTwice) {
+  const SinkChange change = GetParam();
+  constexpr int kSeconds = 5;
+  constexpr char kOther[] = "elamp_private_other";
+  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
+  ASSERT_TRUE(server->AddSink(kOther));
+  // Played first on the sink that is removed, or on the one that stops being the default.
+  const std::string first = change.removePlayingSink ? kOther : PrivateSoundServer::kSink;
+  const std::string second = change.removePlayingSink ? PrivateSoundServer::kSink : kOther;
+  ASSERT_TRUE(server->SetDefaultSink(first));
+  MonitorRecorder heardFirst(first, dir.File("first.raw"));
+  MonitorRecorder heardSecond(second, dir.File("second.raw"));
+  ASSERT_TRUE(heardFirst.WaitUntilRecording());
+  ASSERT_TRUE(heardSecond.WaitUntilRecording());
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(2s);
+  if (change.removePlayingSink) {
+    ASSERT_TRUE(server->SetDefaultSink(second));
+    ASSERT_TRUE(server->RemoveSink(first));
+  } else {
+    ASSERT_TRUE(server->SetDefaultSink(second));
+  }
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s));
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  std::this_thread::sleep_for(300ms);
+  HeardSteps heard = HearStepsOnEither(heardFirst.Stop(), heardSecond.Stop(), 44100, 2, kSeconds);
+  std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", " << change.name << ": "
+            << heard.Describe() << "\n";
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, change.removePlayingSink ? 1000 : 50) << heard.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, EngineSinkChange,
+                         ::testing::Values(SinkChange{"the default sink changed", false},
+                                           SinkChange{"the playing sink removed", true}),
+                         [](const auto& info) {
+                           return std::string(info.param.removePlayingSink ? "PlayingSinkRemoved"
+                                                                           : "DefaultSinkChanged");
+                         });
+
 }  // namespace
 }  // namespace enginetest

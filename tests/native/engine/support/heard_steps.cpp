@@ -113,6 +113,25 @@ HeardSteps HearSteps(const std::vector<uint8_t>& raw, int rate, int channels, in
   return heard;
 }
 
+HeardSteps HearStepsOnEither(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int rate,
+                             int channels, int seconds) {
+  const HeardSteps first = HearSteps(a, rate, channels, seconds);
+  const HeardSteps second = HearSteps(b, rate, channels, seconds);
+  HeardSteps heard;
+  heard.inOrder = first.inOrder && second.inOrder;
+  heard.order = first.order;
+  heard.order.push_back(-1);  // between the two recordings
+  heard.order.insert(heard.order.end(), second.order.begin(), second.order.end());
+  for (int k = 0; k < seconds; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    heard.secondsHeard.push_back(std::max(first.secondsHeard[i], second.secondsHeard[i]));
+    if (k == 0 || k + 1 == seconds) continue;
+    heard.lostMs += std::max(0.0, 1000 - heard.secondsHeard[i] * 1000);
+  }
+  heard.repeatedMs = std::max(first.repeatedMs, second.repeatedMs);
+  return heard;
+}
+
 std::string HeardSteps::Describe() const {
   std::string text = "order";
   for (int k : order) text += " " + std::to_string(k);

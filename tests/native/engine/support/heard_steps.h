@@ -26,4 +26,11 @@ struct HeardSteps {
 // by some milliseconds, and the tests do their damage in the middle.
 HeardSteps HearSteps(const std::vector<uint8_t>& raw, int rate, int channels, int seconds);
 
+// What two recordings made side by side (two sinks' monitors) heard between them: a recorder of a
+// sink's monitor follows the music when the server moves it (a default changed, a sink removed),
+// so both may hold the same seconds, on clocks of their own. Each is to be in order with nothing
+// twice; a second counts as heard for as long as the recording that heard most of it did.
+HeardSteps HearStepsOnEither(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int rate,
+                             int channels, int seconds);
+
 }  // namespace enginetest

@@ -159,6 +159,36 @@ void PrivateSoundServer::Restart() {
   Start();
 }
 
+bool PrivateSoundServer::AddSink(const std::string& name) {
+  const std::string indexFile = dir_.File("module-" + name);
+  if (Run("pactl -s " + Address() + " load-module module-null-sink sink_name=" + name + " >'" +
+          indexFile + "' 2>/dev/null") != 0)
+    return false;
+  std::vector<uint8_t> text = ReadFile(indexFile);
+  std::string index(text.begin(), text.end());
+  while (!index.empty() && (index.back() == '\n' || index.back() == ' ')) index.pop_back();
+  addedSinks_.emplace_back(name, index);
+  const std::string ask =
+      "pactl -s " + Address() + " list short sinks 2>/dev/null | grep -q '" + name + "'";
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (Run(ask) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool PrivateSoundServer::RemoveSink(const std::string& name) {
+  for (const auto& [added, index] : addedSinks_)
+    if (added == name)
+      return Run("pactl -s " + Address() + " unload-module " + index + " 2>/dev/null") == 0;
+  return false;
+}
+
+bool PrivateSoundServer::SetDefaultSink(const std::string& name) {
+  return Run("pactl -s " + Address() + " set-default-sink " + name + " 2>/dev/null") == 0;
+}
+
 void PrivateSoundServer::Freeze() {
   if (pid_ > 0 && !frozen_) kill(pid_, SIGSTOP);
   frozen_ = true;

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media.h"
@@ -41,6 +42,12 @@ class PrivateSoundServer {
   void Restart();
   std::string Address() const { return "unix:" + socket_; }
 
+  // Another null sink, made and removed as a desktop's sinks come and go (a headset plugged in
+  // and pulled out); and the default sink, as a user's sound settings choose it.
+  bool AddSink(const std::string& name);
+  bool RemoveSink(const std::string& name);
+  bool SetDefaultSink(const std::string& name);
+
  private:
   void Start();
   bool StartPipeWireGraph();
@@ -56,6 +63,7 @@ class PrivateSoundServer {
   std::vector<pid_t> graph_;
   std::string busAddress_;
   std::optional<std::string> previousServer_;
+  std::vector<std::pair<std::string, std::string>> addedSinks_;  // name, module index
 };
 
 }  // namespace enginetest
