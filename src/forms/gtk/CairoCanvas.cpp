@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/gtk/DibSurface.h"
+#include "forms/gtk/Colors.h"
 #include "forms/gtk/Fonts.h"
 #include "forms/gtk/GtkHandles.h"
-#include "forms/gtk/SystemColors.h"
+#include "forms/gtk/PackedDib.h"
 
 namespace forms::gtk {
 

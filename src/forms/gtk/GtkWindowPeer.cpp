@@ -16,8 +16,8 @@
 #include "forms/gtk/Display.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
-#include "forms/gtk/ShapeRegion.h"
 #include "forms/gtk/WindowCanvas.h"
+#include "forms/gtk/WindowRegion.h"
 
 namespace forms::gtk {
 

@@ -1,4 +1,4 @@
-#include "forms/gtk/DibSurface.h"
+#include "forms/gtk/PackedDib.h"
 
 #include <cairo-xlib.h>
 

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
 
-#include "forms/gtk/DibSurface.h"
+#include "forms/gtk/PackedDib.h"
 
 namespace forms::gtk {
 

@@ -1,4 +1,4 @@
-#include "forms/gtk/ShapeRegion.h"
+#include "forms/gtk/WindowRegion.h"
 
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>

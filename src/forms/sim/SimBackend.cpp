@@ -27,13 +27,13 @@ SimBackend::~SimBackend() = default;
 
 std::unique_ptr<WindowPeer> SimBackend::CreateWindowPeer(const WindowParams& params,
                                                          WindowListener& listener) {
-  auto window = std::make_unique<SimWindow>(*this, params, listener, nextWindowId_++);
+  auto window = std::make_unique<SimWindowPeer>(*this, params, listener, nextWindowId_++);
   windows_.push_back(window.get());
   Record("Create #" + std::to_string(window->id));
   return window;
 }
 
-void SimBackend::Forget(SimWindow* w) {
+void SimBackend::Forget(SimWindowPeer* w) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
   if (active_ == w) active_ = nullptr;
 }
@@ -177,15 +177,15 @@ std::optional<std::vector<uint8_t>> SimBackend::LoadBitmapResource(const std::ws
   return resources(name);
 }
 
-SimWindow* SimBackend::FindWindow(const std::wstring& caption) const {
-  for (SimWindow* w : windows_) {
+SimWindowPeer* SimBackend::FindWindow(const std::wstring& caption) const {
+  for (SimWindowPeer* w : windows_) {
     if (w->caption == caption) return w;
   }
   return nullptr;
 }
 
 bool SimBackend::TaskbarButtonShown() const {
-  return std::any_of(windows_.begin(), windows_.end(), [](const SimWindow* w) {
+  return std::any_of(windows_.begin(), windows_.end(), [](const SimWindowPeer* w) {
     return w->visible && w->params.owner == nullptr && w->params.kind != WindowKind::Tool;
   });
 }

@@ -13,64 +13,11 @@
 
 #include "forms/Backend.h"
 #include "forms/TimerIds.h"
+#include "forms/sim/SimWindowPeer.h"
 
 namespace forms::sim {
 
 class SimBackend;
-
-// A window as the sim shows it.  Tests read its state and deliver input to it.
-class SimWindow : public WindowPeer {
- public:
-  SimWindow(SimBackend& sim, const WindowParams& params, WindowListener& listener, uintptr_t id);
-  ~SimWindow() override;
-
-  // WindowPeer
-  void SetCaption(const std::wstring& text) override;
-  std::wstring Caption() const override { return caption; }
-  void SetBounds(const Rect& r) override;
-  Rect Bounds() const override { return bounds; }
-  Point ClientSize() const override;
-  void SetClientSize(int width, int height) override;
-  void Show(bool activate) override;
-  void Hide() override;
-  bool IsVisible() const override { return visible; }
-  bool IsActive() const override;
-  void SetRegionData(std::span<const uint8_t> blob) override;
-  void SetTopMost(bool on) override;
-  void MoveNoActivate(Point topLeft) override;
-  void Invalidate() override { ++invalidations; }
-  void Update() override {}
-  std::optional<Point> TrackLeftButtonDrag(const std::function<void(Point)>& onMove) override;
-  void TrackMouseLeave() override { trackingLeave = true; }
-  uintptr_t Handle() const override { return id; }
-
-  // Input as a user gives it (client coordinates).
-  void MouseDown(TMouseButton b, Point client, TShiftState s = {});
-  void MouseMove(Point client, TShiftState s = {});
-  void MouseUp(TMouseButton b, Point client, TShiftState s = {});
-  void Click(TMouseButton b, Point client);
-  void DoubleClick(Point client);  // press, release, double-click message, release
-  void MouseLeave();
-  void KeyDown(int virtualKey, TShiftState s = {});
-  void CloseRequest();
-  // Paints the window into a recording canvas and returns what was drawn, one line per call.
-  std::vector<std::string> PaintLog();
-
-  Point ScreenPoint(Point client) const { return {bounds.left + client.x, bounds.top + client.y}; }
-
-  SimBackend& sim;
-  WindowParams params;
-  WindowListener& listener;
-  uintptr_t id;
-  std::wstring caption;
-  Rect bounds;
-  bool visible = false;
-  bool topMost = false;
-  std::vector<uint8_t> region;  // the last blob applied; empty: none
-  int regionApplications = 0;
-  int invalidations = 0;
-  bool trackingLeave = false;
-};
 
 struct ErrorBoxRecord {
   uintptr_t owner;
@@ -141,10 +88,10 @@ class SimBackend : public Backend {
   void AnnounceWorkAreaChange();
   bool HearsWorkAreaChanges() const { return static_cast<bool>(workAreaListener_); }
   Point cursor{0, 0};
-  std::vector<SimWindow*> Windows() const { return windows_; }
-  SimWindow* FindWindow(const std::wstring& caption) const;
-  SimWindow* ActiveWindow() const { return active_; }
-  void Activate(SimWindow* w) { active_ = w; }
+  std::vector<SimWindowPeer*> Windows() const { return windows_; }
+  SimWindowPeer* FindWindow(const std::wstring& caption) const;
+  SimWindowPeer* ActiveWindow() const { return active_; }
+  void Activate(SimWindowPeer* w) { active_ = w; }
   // The taskbar shows a button while a visible window is unowned and not a tool window.
   bool TaskbarButtonShown() const;
 
@@ -165,9 +112,9 @@ class SimBackend : public Backend {
   std::vector<Rect> focusRects;
   bool quitPosted = false;
 
-  // Internal: called by SimWindow.
+  // Internal: called by SimWindowPeer.
   void Record(const std::string& line) { log.push_back(line); }
-  void Forget(SimWindow* w);
+  void Forget(SimWindowPeer* w);
 
  private:
   struct Timer {
@@ -192,11 +139,11 @@ class SimBackend : public Backend {
   std::map<Metric, int> metrics_;
   Rect workArea_;
   std::function<void()> workAreaListener_;
-  std::vector<SimWindow*> windows_;
-  SimWindow* active_ = nullptr;
+  std::vector<SimWindowPeer*> windows_;
+  SimWindowPeer* active_ = nullptr;
   uintptr_t nextWindowId_ = 1;
   std::wstring currentDir_;
-  friend class SimWindow;
+  friend class SimWindowPeer;
 };
 
 }  // namespace forms::sim

@@ -11,7 +11,9 @@ std::string Str(const Rect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
          "," + std::to_string(r.bottom);
 }
-std::string Str(TColor c) { return std::to_string(c); }
+std::string Str(TColor c) {
+  return std::to_string(c);
+}
 }  // namespace
 
 void SimCanvas::FillRect(const Rect& r, TColor color) {

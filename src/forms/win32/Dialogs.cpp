@@ -1,10 +1,10 @@
-#include "forms/win32/FileDialogs.h"
+#include "forms/win32/Dialogs.h"
 
 #include <cstring>
 #include <vector>
 
 #include "forms/win32/Win32Api.h"
-#include "forms/win32/Win32Window.h"
+#include "forms/win32/Win32WindowPeer.h"
 
 namespace forms::win32 {
 

@@ -17,28 +17,8 @@ HelperWindow::HelperWindow() {
 }
 
 HelperWindow::~HelperWindow() {
-  for (const auto& [id, onTick] : timers_) KillTimer(hwnd_, id);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
-}
-
-TimerId HelperWindow::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
-  const TimerId id = timerIds_.Next(timers_);
-  if (!SetTimer(hwnd_, id, intervalMs, nullptr)) return 0;
-  timers_[id] = std::move(onTick);
-  return id;
-}
-
-void HelperWindow::StopTimer(TimerId id) {
-  if (timers_.erase(id)) KillTimer(hwnd_, id);
-}
-
-void HelperWindow::OnTimer(UINT_PTR id) {
-  const auto found = timers_.find(static_cast<TimerId>(id));
-  if (found == timers_.end()) return;  // stopped while its tick was already queued
-  // A copy: the handler may stop or restart its own timer, which replaces the stored function.
-  const std::function<void()> onTick = found->second;
-  Shielded([&] { onTick(); });
 }
 
 void HelperWindow::OnWorkAreaChange() {
@@ -51,7 +31,7 @@ LRESULT CALLBACK HelperWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_TIMER:
-      self->OnTimer(wParam);
+      if (self->timerListener_) self->timerListener_(wParam);
       return 0;
     case WM_SETTINGCHANGE:
       // Other settings are announced the same way; only the work area's concerns the forms.

@@ -4,23 +4,29 @@
 
 #include "forms/Text.h"
 #include "forms/win32/Colors.h"
+#include "forms/win32/Dialogs.h"
 #include "forms/win32/DirectoryListing.h"
-#include "forms/win32/FileDialogs.h"
 #include "forms/win32/GdiCanvas.h"
 #include "forms/win32/GdiHandles.h"
 #include "forms/win32/HelperWindow.h"
 #include "forms/win32/PopupMenu.h"
+#include "forms/win32/Timers.h"
 #include "forms/win32/Win32Api.h"
-#include "forms/win32/Win32Window.h"
+#include "forms/win32/Win32WindowPeer.h"
 
 namespace forms::win32 {
 
 Win32Backend::Win32Backend() {
   helper_ = std::make_unique<HelperWindow>();
+  timers_ = std::make_unique<Timers>(helper_->Hwnd());
+  helper_->SetTimerListener([this](UINT_PTR id) { timers_->OnTick(id); });
 }
 
-// The helper window goes first, then (with shell_) the thread's OLE initialisation, if any.
+// The timers go first, then the helper window they tick on, then (with shell_) the thread's OLE
+// initialisation, if any.
 Win32Backend::~Win32Backend() {
+  helper_->SetTimerListener({});
+  timers_.reset();
   helper_.reset();
 }
 
@@ -30,15 +36,15 @@ void Win32Backend::SetExceptionHandler(ExceptionHandler handler) {
 
 std::unique_ptr<WindowPeer> Win32Backend::CreateWindowPeer(const WindowParams& params,
                                                            WindowListener& listener) {
-  return std::make_unique<Win32Window>(params, listener);
+  return std::make_unique<Win32WindowPeer>(params, listener);
 }
 
 TimerId Win32Backend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
-  return helper_->StartTimer(intervalMs, std::move(onTick));
+  return timers_->Start(intervalMs, std::move(onTick));
 }
 
 void Win32Backend::StopTimer(TimerId id) {
-  helper_->StopTimer(id);
+  timers_->Stop(id);
 }
 
 void Win32Backend::RunMessageLoop() {

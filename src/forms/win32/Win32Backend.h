@@ -11,6 +11,7 @@
 namespace forms::win32 {
 
 class HelperWindow;
+class Timers;
 
 class Win32Backend : public Backend {
  public:
@@ -57,6 +58,7 @@ class Win32Backend : public Backend {
  private:
   ShellLibraries shell_;
   std::unique_ptr<HelperWindow> helper_;
+  std::unique_ptr<Timers> timers_;
 };
 
 }  // namespace forms::win32

@@ -1,4 +1,4 @@
-#include "forms/win32/Win32Window.h"
+#include "forms/win32/Win32WindowPeer.h"
 
 #include <stdexcept>
 
@@ -95,7 +95,7 @@ class CaptureScope {
 
 }  // namespace
 
-Win32Window::Win32Window(const WindowParams& params, WindowListener& listener)
+Win32WindowPeer::Win32WindowPeer(const WindowParams& params, WindowListener& listener)
     : params_(params), listener_(listener) {
   const WindowStyle style = StyleFor(params.kind);
   Rect bounds = params.bounds;
@@ -118,17 +118,17 @@ Win32Window::Win32Window(const WindowParams& params, WindowListener& listener)
   if (!hwnd_) throw std::runtime_error("Cannot create window");
 }
 
-Win32Window::~Win32Window() {
+Win32WindowPeer::~Win32WindowPeer() {
   *alive_ = false;
   detached_ = true;
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void Win32Window::SetCaption(const std::wstring& text) {
+void Win32WindowPeer::SetCaption(const std::wstring& text) {
   SetWindowTextW(hwnd_, text.c_str());
 }
 
-std::wstring Win32Window::Caption() const {
+std::wstring Win32WindowPeer::Caption() const {
   const int length = GetWindowTextLengthW(hwnd_);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(hwnd_, text.data(), length + 1);
@@ -136,23 +136,23 @@ std::wstring Win32Window::Caption() const {
   return text;
 }
 
-void Win32Window::SetBounds(const Rect& r) {
+void Win32WindowPeer::SetBounds(const Rect& r) {
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Rect Win32Window::Bounds() const {
+Rect Win32WindowPeer::Bounds() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
   return FromRECT(r);
 }
 
-Point Win32Window::ClientSize() const {
+Point Win32WindowPeer::ClientSize() const {
   RECT r{};
   GetClientRect(hwnd_, &r);
   return Point{r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Window::SetClientSize(int width, int height) {
+void Win32WindowPeer::SetClientSize(int width, int height) {
   RECT wanted{0, 0, width, height};
   AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
@@ -160,7 +160,7 @@ void Win32Window::SetClientSize(int width, int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::Show(bool activate) {
+void Win32WindowPeer::Show(bool activate) {
   // A tool window (a hint) must never take the activation from the window under the pointer.
   const bool activates = activate && params_.kind != WindowKind::Tool;
   ShowWindow(hwnd_, activates ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
@@ -169,27 +169,27 @@ void Win32Window::Show(bool activate) {
   if (activates && GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
 }
 
-void Win32Window::Hide() {
+void Win32WindowPeer::Hide() {
   pointerWatch_.Stop();
   ShowWindow(hwnd_, SW_HIDE);
 }
 
-bool Win32Window::IsVisible() const {
+bool Win32WindowPeer::IsVisible() const {
   return IsWindowVisible(hwnd_) != FALSE;
 }
 
-bool Win32Window::IsActive() const {
+bool Win32WindowPeer::IsActive() const {
   return GetActiveWindow() == hwnd_;
 }
 
-void Win32Window::SetRegionData(std::span<const uint8_t> blob) {
+void Win32WindowPeer::SetRegionData(std::span<const uint8_t> blob) {
   UniqueRegion region = RegionFromBlob(blob);
   if (!region) return;
   // On success the window owns the region and frees it with itself.
   if (SetWindowRgn(hwnd_, region.Get(), TRUE)) region.Release();
 }
 
-void Win32Window::SetTopMost(bool topMost) {
+void Win32WindowPeer::SetTopMost(bool topMost) {
   constexpr UINT kKeepPlaceAndFocus = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
   if (topMost || !(GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST)) return;
@@ -203,24 +203,25 @@ void Win32Window::SetTopMost(bool topMost) {
   SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
 }
 
-void Win32Window::MoveNoActivate(Point topLeft) {
+void Win32WindowPeer::MoveNoActivate(Point topLeft) {
   SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
 }
 
-void Win32Window::Invalidate() {
+void Win32WindowPeer::Invalidate() {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void Win32Window::Update() {
+void Win32WindowPeer::Update() {
   UpdateWindow(hwnd_);
 }
 
-void Win32Window::SetCursorArrow() {
+void Win32WindowPeer::SetCursorArrow() {
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
-std::optional<Point> Win32Window::TrackLeftButtonDrag(const std::function<void(Point)>& onMove) {
+std::optional<Point> Win32WindowPeer::TrackLeftButtonDrag(
+    const std::function<void(Point)>& onMove) {
   const HWND window = hwnd_;
   const std::shared_ptr<bool> alive = alive_;
   CaptureScope capture(window);
@@ -249,7 +250,7 @@ std::optional<Point> Win32Window::TrackLeftButtonDrag(const std::function<void(P
   return std::nullopt;
 }
 
-void Win32Window::TrackMouseLeave() {
+void Win32WindowPeer::TrackMouseLeave() {
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof track;
   track.dwFlags = TME_LEAVE;
@@ -257,20 +258,21 @@ void Win32Window::TrackMouseLeave() {
   TrackMouseEvent(&track);
 }
 
-Point Win32Window::ScreenPointOf(LPARAM lParam) const {
+Point Win32WindowPeer::ScreenPointOf(LPARAM lParam) const {
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(hwnd_, &p);
   return Point{p.x, p.y};
 }
 
-LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32WindowPeer::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<Win32Window*>(create->lpCreateParams);
+    auto* self = static_cast<Win32WindowPeer*>(create->lpCreateParams);
     self->hwnd_ = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   if (!self || self->detached_) return DefWindowProcW(hwnd, message, wParam, lParam);
   try {
@@ -283,7 +285,7 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
   return 0;
 }
 
-LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32WindowPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       // The paint handler fills the background into its buffer; erasing here would flicker.
@@ -348,7 +350,7 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
   }
 }
 
-void Win32Window::OnPaintMessage() {
+void Win32WindowPeer::OnPaintMessage() {
   PaintScope paint(hwnd_);
   RECT client{};
   GetClientRect(hwnd_, &client);
@@ -384,7 +386,7 @@ void Win32Window::OnPaintMessage() {
          buffer.Get(), dirty.left, dirty.top, SRCCOPY);
 }
 
-void Win32Window::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
+void Win32WindowPeer::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   const ButtonMessage decoded = DecodeButton(message);
   const Point client = ClientPointOf(lParam);
   const Point screen = ScreenPointOf(lParam);
@@ -401,18 +403,18 @@ void Win32Window::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Win32Window::OnMouseMoveMessage(WPARAM wParam, LPARAM lParam) {
+void Win32WindowPeer::OnMouseMoveMessage(WPARAM wParam, LPARAM lParam) {
   pointerWatch_.Stop();
   listener_.OnMouseMove(ShiftFromMouse(wParam), ClientPointOf(lParam), ScreenPointOf(lParam));
 }
 
-void Win32Window::OnMouseLeaveMessage() {
+void Win32WindowPeer::OnMouseLeaveMessage() {
   // The system may tell of the pointer's return by nothing at all: see PointerReturnWatch.
   pointerWatch_.Start(hwnd_);
   listener_.OnMouseLeave();
 }
 
-void Win32Window::OnPointerWatchTick() {
+void Win32WindowPeer::OnPointerWatchTick() {
   const std::optional<Point> screen = pointerWatch_.Tick();
   if (!screen) return;
   POINT client{screen->x, screen->y};
@@ -421,7 +423,7 @@ void Win32Window::OnPointerWatchTick() {
   listener_.OnMouseMove(ShiftFromKeyboard(), Point{client.x, client.y}, *screen);
 }
 
-void Win32Window::OnKey(WPARAM virtualKey) {
+void Win32WindowPeer::OnKey(WPARAM virtualKey) {
   listener_.OnKeyDown(static_cast<int>(virtualKey), ShiftFromKeyboard());
 }
 

@@ -11,13 +11,13 @@
 
 namespace forms::win32 {
 
-class Win32Window : public WindowPeer {
+class Win32WindowPeer : public WindowPeer {
  public:
   // Creates the window (hidden).  Throws std::runtime_error when the system refuses it.
-  Win32Window(const WindowParams& params, WindowListener& listener);
-  ~Win32Window() override;
-  Win32Window(const Win32Window&) = delete;
-  Win32Window& operator=(const Win32Window&) = delete;
+  Win32WindowPeer(const WindowParams& params, WindowListener& listener);
+  ~Win32WindowPeer() override;
+  Win32WindowPeer(const Win32WindowPeer&) = delete;
+  Win32WindowPeer& operator=(const Win32WindowPeer&) = delete;
 
   void SetCaption(const std::wstring& text) override;
   std::wstring Caption() const override;
@@ -65,7 +65,7 @@ class Win32Window : public WindowPeer {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The window of a form's peer (every peer of this backend is a Win32Window); none for none.
+// The window of a form's peer (every peer of this backend is a Win32WindowPeer); none for none.
 inline HWND HwndOf(WindowPeer* peer) {
   return peer ? reinterpret_cast<HWND>(peer->Handle()) : nullptr;
 }

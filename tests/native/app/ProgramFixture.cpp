@@ -31,8 +31,8 @@ void ProgramFixture::Exit() {
   app.reset();
 }
 
-forms::sim::SimWindow& ProgramFixture::Ornament() const {
-  forms::sim::SimWindow* w = sim.FindWindow(L"Pinewink Player 1.0");
+forms::sim::SimWindowPeer& ProgramFixture::Ornament() const {
+  forms::sim::SimWindowPeer* w = sim.FindWindow(L"Pinewink Player 1.0");
   if (!w) throw std::logic_error("no ornament window");
   return *w;
 }

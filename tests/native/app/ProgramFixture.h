@@ -21,7 +21,7 @@ class ProgramFixture : public ::testing::Test {
   // Ends the program as "Exit" does: the application and both windows are destroyed.
   void Exit();
 
-  forms::sim::SimWindow& Ornament() const;
+  forms::sim::SimWindowPeer& Ornament() const;
   // A point on the tree (inside its outline), in the ornament's client coordinates.
   forms::Point TreePoint() const;
   // Right-clicks the tree and chooses the menu item with this caption.

@@ -12,7 +12,7 @@ namespace {
 using forms::Point;
 using forms::TColor;
 using forms::TMouseButton;
-using forms::sim::SimWindow;
+using forms::sim::SimWindowPeer;
 using widgets::TCommandKind;
 
 struct TargetCase {
@@ -43,7 +43,7 @@ class SupportLink : public ProgramFixture {
     Start();
     ChooseMenu(L"About");  // shown and active
   }
-  SimWindow& About() const { return *sim.FindWindow(L"About"); }
+  SimWindowPeer& About() const { return *sim.FindWindow(L"About"); }
   widgets::TAHMCommandLabel& Link() const { return *Form2->AHMCommandLabel1; }
   Point OnLink() const { return {Link().Left() + 3, Link().Top() + 3}; }
   // On the bevel, clear of every other component.

@@ -15,9 +15,9 @@
 namespace {
 
 using forms::Rect;
-using forms::sim::SimWindow;
+using forms::sim::SimWindowPeer;
 
-std::string Id(const SimWindow& w) {
+std::string Id(const SimWindowPeer& w) {
   return "#" + std::to_string(w.id);
 }
 
@@ -25,12 +25,12 @@ class AboutWindow : public ProgramFixture {
  protected:
   AboutWindow() { Start(); }
 
-  SimWindow& About() const {
-    SimWindow* w = sim.FindWindow(L"About");
+  SimWindowPeer& About() const {
+    SimWindowPeer* w = sim.FindWindow(L"About");
     if (!w) throw std::logic_error("no About window");
     return *w;
   }
-  SimWindow& ApplicationWindow() const { return static_cast<SimWindow&>(app->Window()); }
+  SimWindowPeer& ApplicationWindow() const { return static_cast<SimWindowPeer&>(app->Window()); }
   // The platform calls since the last Mark().
   std::vector<std::string> SinceMark() const {
     return {sim.log.begin() + static_cast<std::ptrdiff_t>(mark_), sim.log.end()};
@@ -53,7 +53,7 @@ class AboutWindow : public ProgramFixture {
 };
 
 TEST_F(AboutWindow, ExistsHiddenAndTopMostFromStartUpWithItsTimerOff) {
-  SimWindow& about = About();
+  SimWindowPeer& about = About();
   EXPECT_FALSE(about.visible);
   EXPECT_TRUE(about.topMost);
   EXPECT_FALSE(Form2->Timer1->Enabled());
@@ -140,7 +140,7 @@ TEST_F(AboutWindow, LabelsTakeTheSizeOfTheirTextWhenDrawn) {
 
 TEST_F(AboutWindow, AboutShowsTheWindowStartsTheTimerAndHidesTheTaskbarButton) {
   ChooseMenu(L"About");
-  SimWindow& about = About();
+  SimWindowPeer& about = About();
   const Rect b = about.bounds;
   const std::vector<std::string> calls = sim.log;
   ASSERT_GE(calls.size(), 4u);
@@ -194,7 +194,7 @@ TEST_F(AboutWindow, CloseStopsTheTimerHidesPutsTheOrnamentOnTopAndHidesTheTaskba
 
 TEST_F(AboutWindow, CloseActsOnlyOnAReleaseOverTheButton) {
   ChooseMenu(L"About");
-  SimWindow& about = About();
+  SimWindowPeer& about = About();
   const Rect r = Form2->BitBtn1->BoundsRect();
   const forms::Point on{r.left + 5, r.top + 5}, off{r.right + 30, r.top + 5};
   auto buttonLine = [&] {
@@ -266,7 +266,7 @@ TEST_F(AboutWindow, AboutTwiceLeavesOneWindowInPlaceAndKeepsTheTimersPhase) {
   ChooseMenu(L"About");
   const auto windows = sim.Windows();
   EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
-                          [](const SimWindow* w) { return w->caption == L"About"; }),
+                          [](const SimWindowPeer* w) { return w->caption == L"About"; }),
             1);
   EXPECT_EQ(About().bounds.left, 40);
   EXPECT_EQ(About().bounds.top, 50);

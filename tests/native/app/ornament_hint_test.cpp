@@ -16,8 +16,8 @@ using widgets::THintPosition;
 class Hint : public ProgramFixture {
  protected:
   Hint() { Start(); }
-  forms::sim::SimWindow* Bubble() const {
-    for (forms::sim::SimWindow* w : sim.Windows()) {
+  forms::sim::SimWindowPeer* Bubble() const {
+    for (forms::sim::SimWindowPeer* w : sim.Windows()) {
       if (w->params.kind == forms::WindowKind::Tool) return w;
     }
     return nullptr;
@@ -55,7 +55,7 @@ TEST_F(Hint, EveryMovementStartsTheRestAgain) {
 
 struct CancelCase {
   const char* name;
-  std::function<void(forms::sim::SimWindow&, Point tree)> act;
+  std::function<void(forms::sim::SimWindowPeer&, Point tree)> act;
 };
 
 class HintCancel : public Hint, public ::testing::WithParamInterface<CancelCase> {};
@@ -88,7 +88,7 @@ TEST_F(Hint, BubbleIsASpeechBubbleWithTheGreetingInTooltipColours) {
   RestOnTree();
   sim.Advance(500);
   ASSERT_TRUE(Shown());
-  forms::sim::SimWindow& bubble = *Bubble();
+  forms::sim::SimWindowPeer& bubble = *Bubble();
   EXPECT_EQ(bubble.params.background, forms::clInfoBk);
   EXPECT_FALSE(bubble.region.empty()) << "cut to the bubble's shape";
   const std::vector<std::string> painted = bubble.PaintLog();

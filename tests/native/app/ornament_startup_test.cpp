@@ -50,7 +50,7 @@ TEST_F(OrnamentStartup, WindowsAreMadeShapedPlacedAndShownInOrderAndTheButtonHid
 
 TEST_F(OrnamentStartup, WindowSettingsAreThoseOfTheLayout) {
   Start();
-  forms::sim::SimWindow& w = Ornament();
+  forms::sim::SimWindowPeer& w = Ornament();
   EXPECT_EQ(w.params.kind, forms::WindowKind::Popup);
   EXPECT_TRUE(w.params.doubleClicks);
   EXPECT_EQ(w.params.owner, &app->Window());

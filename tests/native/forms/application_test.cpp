@@ -10,7 +10,7 @@
 
 namespace {
 
-using forms::sim::SimWindow;
+using forms::sim::SimWindowPeer;
 
 std::vector<std::string>* g_order = nullptr;
 
@@ -54,7 +54,7 @@ TEST_F(AppFixture, CreateFormLoadsComponentsRunsOnCreateThenShowsAndBecomesMainF
   env.app.CreateForm(form);
   EXPECT_EQ(order, (std::vector<std::string>{"loaded first", "loaded second", "create"}));
   EXPECT_EQ(env.app.MainForm(), form);
-  SimWindow* w = env.sim.FindWindow(L"Test form");
+  SimWindowPeer* w = env.sim.FindWindow(L"Test form");
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->visible);
   EXPECT_EQ(w->params.owner, &env.app.Window());

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "forms/win32/FileDialogs.h"
+#include "forms/win32/Dialogs.h"
 
 namespace forms::win32::test {
 namespace {
