@@ -46,17 +46,10 @@ TEST_P(ScaledLayerSurfaceTree, StandsCrispInTheCornerWithTheWallpaperShowingThro
   // A frame in every block inside the outline (the program's constructor waited for it) ...
   ASSERT_GE(program_->FrameAt(corner), 0);
   // ... and the wallpaper, unblurred, in every block outside it.
-  const e2e::Image screen = sway_->Screenshot(ArtifactDir() / "screen.png");
-  int cutAway = 0, notWallpaper = 0;
-  for (int y = corner.top; y < corner.bottom; ++y) {
-    for (int x = corner.left; x < corner.right; ++x) {
-      if (Covers(outline_, x - corner.left, y - corner.top)) continue;
-      ++cutAway;
-      if (!(screen.At(x, y) == kWallpaper)) ++notWallpaper;
-    }
-  }
-  EXPECT_GT(cutAway, 0);
-  EXPECT_EQ(notWallpaper, 0) << "of " << cutAway << " logical pixels outside the outline";
+  const CutAway cut =
+      CutAwayAt(sway_->Screenshot(ArtifactDir() / "screen.png"), corner, kWallpaper);
+  EXPECT_GT(cut.pixels, 0);
+  EXPECT_EQ(cut.notWallpaper, 0) << "of " << cut.pixels << " logical pixels outside the outline";
 }
 
 TEST_P(ScaledLayerSurfaceTree, ItsMenuWorksAndADragMovesItOnlyBeyondFiveLogicalPixels) {

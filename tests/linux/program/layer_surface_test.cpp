@@ -53,17 +53,9 @@ TEST_F(LayerSurfaceTree, StandsInTheOutputsCornerWithTheWallpaperShowingThroughI
   WaylandPinewink& program = Start();
   const XRect corner = WaylandPinewink::Corner();
   EXPECT_GE(program.FrameAt(corner), 0) << "no frame of the tree in the corner";
-  const e2e::Image screen = Screen();
-  int cutAway = 0, notWallpaper = 0;
-  for (int y = corner.top; y < corner.bottom; ++y) {
-    for (int x = corner.left; x < corner.right; ++x) {
-      if (Covers(outline_, x - corner.left, y - corner.top)) continue;
-      ++cutAway;
-      if (!(screen.At(x, y) == kWallpaper)) ++notWallpaper;
-    }
-  }
-  EXPECT_GT(cutAway, 0);
-  EXPECT_EQ(notWallpaper, 0) << "of " << cutAway << " pixels outside the outline";
+  const CutAway cut = CutAwayAt(Screen(), corner, kWallpaper);
+  EXPECT_GT(cut.pixels, 0);
+  EXPECT_EQ(cut.notWallpaper, 0) << "of " << cut.pixels << " pixels outside the outline";
 }
 
 TEST_F(LayerSurfaceTree, StandsJustAboveABottomPanel) {
@@ -183,17 +175,11 @@ TEST_F(LayerSurfaceTree, ABrokenFileGivesTheErrorBoxAsAnOrdinaryWindowAndTheTree
   e2e::ScratchFolder music(ArtifactDir() / "music");
   e2e::WriteFile(music.Path() / "noise.mp3", e2e::RandomBytes(200000));
   WaylandPinewink& program = Start(music.Path());
-  program.Choose(MenuItem::kPlayFile);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); }))
-      << "no file chooser has the keyboard";
-  sway_->Key("ctrl+l");
-  sway_->Type((music.Path() / "noise.mp3").string());
-  sway_->Key("Return");
-  // The error box's caption is the application's title, the program's name.
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("pinewink"); }))
+  program.PlayFile(music.Path() / "noise.mp3");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused(kApplicationTitle); }))
       << "no error box has the keyboard";
   sway_->Key("Return");  // its OK
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !sway_->IsFocused("pinewink"); }))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !sway_->IsFocused(kApplicationTitle); }))
       << "OK left the error box up";
   EXPECT_TRUE(program.ShowsTreeAt(WaylandPinewink::Corner()));
   program.Choose(MenuItem::kAbout);
@@ -207,12 +193,7 @@ TEST_F(LayerSurfaceTree, PlayFileThroughTheFileChooserIsHeard) {
   e2e::MakeToneMp3(music.Path() / "tone.mp3", 880, 1.0);
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
   WaylandPinewink& program = Start(music.Path());
-  program.Choose(MenuItem::kPlayFile);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); }))
-      << "no file chooser has the keyboard";
-  sway_->Key("ctrl+l");
-  sway_->Type((music.Path() / "tone.mp3").string());
-  sway_->Key("Return");
+  program.PlayFile(music.Path() / "tone.mp3");
   const std::vector<e2e::HeardTone> tones = e2e::WaitForTones(recorder, 1);
   ASSERT_FALSE(tones.empty()) << "nothing was heard";
   EXPECT_TRUE(e2e::SamePitch(tones.front().frequency, 880));

@@ -23,6 +23,19 @@ std::pair<int, int> TreePoint(const XRect& at, const std::vector<XRect>& outline
 
 }  // namespace
 
+CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpaper) {
+  static const std::vector<XRect> outline = StoredOutline();
+  CutAway cut;
+  for (int y = at.top; y < at.bottom; ++y) {
+    for (int x = at.left; x < at.right; ++x) {
+      if (Covers(outline, x - at.left, y - at.top)) continue;
+      ++cut.pixels;
+      if (!(screen.At(x, y) == wallpaper)) ++cut.notWallpaper;
+    }
+  }
+  return cut;
+}
+
 XRect WaylandPinewink::Corner(int bottomPanel, int scale) {
   const int right = SwaySession::kWidth / scale - 2;
   const int bottom = SwaySession::kHeight / scale - bottomPanel;
@@ -89,6 +102,15 @@ void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
   sway_.Key("Return");
   if (!e2e::WaitUntil([&] { return !process_->Running() || MenuArea(treeAt) == closed; }))
     throw std::runtime_error("the menu stayed open");
+}
+
+void WaylandPinewink::PlayFile(const std::filesystem::path& file) {
+  Choose(MenuItem::kPlayFile);
+  if (!e2e::WaitUntil([&] { return sway_.IsFocused("Open"); }))
+    throw std::runtime_error("no file chooser has the keyboard");
+  sway_.Key("ctrl+l");
+  sway_.Type(file.string());
+  sway_.Key("Return");
 }
 
 }  // namespace linux_e2e

@@ -16,6 +16,14 @@
 
 namespace linux_e2e {
 
+// The pixels of the screen outside the outline of a tree standing at `at`, and how many of them
+// are not the wallpaper's colour (see through the cut-away, each of them should be).
+struct CutAway {
+  int pixels = 0;
+  int notWallpaper = 0;
+};
+CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpaper);
+
 class WaylandPinewink {
  public:
   // Starts the program in the folder given and waits until its tree shows at the place given.
@@ -37,6 +45,9 @@ class WaylandPinewink {
   // Opens the menu with a right-click on the tree standing at this place and chooses the item
   // with the keyboard; returns once the menu has gone.  Throws if no menu opens or it stays.
   void Choose(MenuItem item, const XRect& treeAt = Corner());
+  // "Play File" from the menu, and the file typed into the chooser once it has the keyboard.
+  // Throws if no chooser comes.
+  void PlayFile(const std::filesystem::path& file);
 
  private:
   // A screenshot's pixels left of and above the tree, where its menu opens.
