@@ -89,10 +89,14 @@ std::unique_ptr<Output> OpenNullOutput(const PcmFormat& format);
 std::unique_ptr<Output> OpenWavFileOutput(const std::string& utf8Name, const PcmFormat& format);
 std::unique_ptr<Output> OpenCallbackOutput(const OutputCallbacks& callbacks,
                                            const PcmFormat& format);
-// The system's sound device: waveOut on Windows, PulseAudio elsewhere.
-std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format);
-// DirectSound on Windows; elsewhere the same device as OpenDeviceOutput.
+// The system's sound devices: waveOut and DirectSound on Windows, PulseAudio elsewhere (where
+// OpenOutput plays both device modes through it).
+#ifdef _WIN32
+std::unique_ptr<Output> OpenWaveOutOutput(const OutputSettings& settings, const PcmFormat& format);
 std::unique_ptr<Output> OpenDirectSoundOutput(const OutputSettings& settings,
                                               const PcmFormat& format);
+#else
+std::unique_ptr<Output> OpenPulseOutput(const OutputSettings& settings, const PcmFormat& format);
+#endif
 
 }  // namespace elamp

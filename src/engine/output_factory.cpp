@@ -18,10 +18,17 @@ bool IsNullDeviceName(const std::string& name) {
 
 std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmFormat& format) {
   switch (settings.mode) {
+#ifdef _WIN32
     case ES_OUTPUT_MMSYSTEM:
-      return OpenDeviceOutput(settings, format);
+      return OpenWaveOutOutput(settings, format);
     case ES_OUTPUT_DIRECTSOUND:
       return OpenDirectSoundOutput(settings, format);
+#else
+    // One sound server plays both device modes.
+    case ES_OUTPUT_MMSYSTEM:
+    case ES_OUTPUT_DIRECTSOUND:
+      return OpenPulseOutput(settings, format);
+#endif
     case ES_OUTPUT_FILE:
       if (IsNullDeviceName(settings.name)) return OpenNullOutput(format);
       return OpenWavFileOutput(settings.name, format);

@@ -25,38 +25,45 @@ using namespace std::chrono_literals;
 // libpulse is loaded at the first device output, not with the module: PulseAudio's client
 // library brings two dozen libraries with it, which a module that decodes to files or to the
 // null output (tests, benchmarks, a machine without a sound server) has no use for.
+//
+// The entries the output uses, each once: the member that holds it and the library's name.
+#define ELAMP_PULSE_ENTRIES(X)                           \
+  X(mainloopNew, pa_threaded_mainloop_new)               \
+  X(mainloopFree, pa_threaded_mainloop_free)             \
+  X(mainloopStart, pa_threaded_mainloop_start)           \
+  X(mainloopStop, pa_threaded_mainloop_stop)             \
+  X(lock, pa_threaded_mainloop_lock)                     \
+  X(unlock, pa_threaded_mainloop_unlock)                 \
+  X(mainloopApi, pa_threaded_mainloop_get_api)           \
+  X(contextNew, pa_context_new)                          \
+  X(contextConnect, pa_context_connect)                  \
+  X(contextState, pa_context_get_state)                  \
+  X(contextStateCallback, pa_context_set_state_callback) \
+  X(contextDisconnect, pa_context_disconnect)            \
+  X(contextUnref, pa_context_unref)                      \
+  X(streamNew, pa_stream_new)                            \
+  X(connectPlayback, pa_stream_connect_playback)         \
+  X(streamState, pa_stream_get_state)                    \
+  X(streamStateCallback, pa_stream_set_state_callback)   \
+  X(writeCallback, pa_stream_set_write_callback)         \
+  X(bufferAttr, pa_stream_get_buffer_attr)               \
+  X(writableSize, pa_stream_writable_size)               \
+  X(write, pa_stream_write)                              \
+  X(drain, pa_stream_drain)                              \
+  X(flush, pa_stream_flush)                              \
+  X(latency, pa_stream_get_latency)                      \
+  X(timingInfo, pa_stream_get_timing_info)               \
+  X(updateTimingInfo, pa_stream_update_timing_info)      \
+  X(streamDisconnect, pa_stream_disconnect)              \
+  X(streamUnref, pa_stream_unref)                        \
+  X(operationState, pa_operation_get_state)              \
+  X(operationCancel, pa_operation_cancel)                \
+  X(operationUnref, pa_operation_unref)
+
 struct PulseApi {
-  decltype(&pa_threaded_mainloop_new) mainloopNew = nullptr;
-  decltype(&pa_threaded_mainloop_free) mainloopFree = nullptr;
-  decltype(&pa_threaded_mainloop_start) mainloopStart = nullptr;
-  decltype(&pa_threaded_mainloop_stop) mainloopStop = nullptr;
-  decltype(&pa_threaded_mainloop_lock) lock = nullptr;
-  decltype(&pa_threaded_mainloop_unlock) unlock = nullptr;
-  decltype(&pa_threaded_mainloop_get_api) mainloopApi = nullptr;
-  decltype(&pa_context_new) contextNew = nullptr;
-  decltype(&pa_context_connect) contextConnect = nullptr;
-  decltype(&pa_context_get_state) contextState = nullptr;
-  decltype(&pa_context_set_state_callback) contextStateCallback = nullptr;
-  decltype(&pa_context_disconnect) contextDisconnect = nullptr;
-  decltype(&pa_context_unref) contextUnref = nullptr;
-  decltype(&pa_stream_new) streamNew = nullptr;
-  decltype(&pa_stream_connect_playback) connectPlayback = nullptr;
-  decltype(&pa_stream_get_state) streamState = nullptr;
-  decltype(&pa_stream_set_state_callback) streamStateCallback = nullptr;
-  decltype(&pa_stream_set_write_callback) writeCallback = nullptr;
-  decltype(&pa_stream_get_buffer_attr) bufferAttr = nullptr;
-  decltype(&pa_stream_writable_size) writableSize = nullptr;
-  decltype(&pa_stream_write) write = nullptr;
-  decltype(&pa_stream_drain) drain = nullptr;
-  decltype(&pa_stream_flush) flush = nullptr;
-  decltype(&pa_stream_get_latency) latency = nullptr;
-  decltype(&pa_stream_get_timing_info) timingInfo = nullptr;
-  decltype(&pa_stream_update_timing_info) updateTimingInfo = nullptr;
-  decltype(&pa_stream_disconnect) streamDisconnect = nullptr;
-  decltype(&pa_stream_unref) streamUnref = nullptr;
-  decltype(&pa_operation_get_state) operationState = nullptr;
-  decltype(&pa_operation_cancel) operationCancel = nullptr;
-  decltype(&pa_operation_unref) operationUnref = nullptr;
+#define ELAMP_PULSE_MEMBER(member, entry) decltype(&entry) member = nullptr;
+  ELAMP_PULSE_ENTRIES(ELAMP_PULSE_MEMBER)
+#undef ELAMP_PULSE_MEMBER
 };
 
 const PulseApi* LoadPulse() {
@@ -71,37 +78,15 @@ const PulseApi* LoadPulse() {
       return entry != nullptr;
     };
     // Stays loaded for the life of the process, like any library it pulls in.
-    loaded = bind(api.mainloopNew, "pa_threaded_mainloop_new") &&
-             bind(api.mainloopFree, "pa_threaded_mainloop_free") &&
-             bind(api.mainloopStart, "pa_threaded_mainloop_start") &&
-             bind(api.mainloopStop, "pa_threaded_mainloop_stop") &&
-             bind(api.lock, "pa_threaded_mainloop_lock") &&
-             bind(api.unlock, "pa_threaded_mainloop_unlock") &&
-             bind(api.mainloopApi, "pa_threaded_mainloop_get_api") &&
-             bind(api.contextNew, "pa_context_new") &&
-             bind(api.contextConnect, "pa_context_connect") &&
-             bind(api.contextState, "pa_context_get_state") &&
-             bind(api.contextStateCallback, "pa_context_set_state_callback") &&
-             bind(api.contextDisconnect, "pa_context_disconnect") &&
-             bind(api.contextUnref, "pa_context_unref") && bind(api.streamNew, "pa_stream_new") &&
-             bind(api.connectPlayback, "pa_stream_connect_playback") &&
-             bind(api.streamState, "pa_stream_get_state") &&
-             bind(api.streamStateCallback, "pa_stream_set_state_callback") &&
-             bind(api.writeCallback, "pa_stream_set_write_callback") &&
-             bind(api.bufferAttr, "pa_stream_get_buffer_attr") &&
-             bind(api.writableSize, "pa_stream_writable_size") &&
-             bind(api.write, "pa_stream_write") && bind(api.drain, "pa_stream_drain") &&
-             bind(api.flush, "pa_stream_flush") && bind(api.latency, "pa_stream_get_latency") &&
-             bind(api.timingInfo, "pa_stream_get_timing_info") &&
-             bind(api.updateTimingInfo, "pa_stream_update_timing_info") &&
-             bind(api.streamDisconnect, "pa_stream_disconnect") &&
-             bind(api.streamUnref, "pa_stream_unref") &&
-             bind(api.operationState, "pa_operation_get_state") &&
-             bind(api.operationCancel, "pa_operation_cancel") &&
-             bind(api.operationUnref, "pa_operation_unref");
+    loaded = true;
+#define ELAMP_PULSE_BIND(member, entry) loaded = bind(api.member, #entry) && loaded;
+    ELAMP_PULSE_ENTRIES(ELAMP_PULSE_BIND)
+#undef ELAMP_PULSE_BIND
   });
   return loaded ? &api : nullptr;
 }
+
+#undef ELAMP_PULSE_ENTRIES
 
 // PulseAudio through its asynchronous API, on a client thread of the library's own. The playback
 // thread never blocks inside the library: it looks at the stream under the library's lock and
@@ -129,6 +114,17 @@ class PulseOutput final : public Output {
   // The most that the end waits for the sink after a drain: its latency, at most a quarter of
   // the longest queue.
   static constexpr std::chrono::microseconds kMostLeftAfterDrain{250000};
+  // The end: the thread sleeps while the queue plays out, waking with kWakeWithLeft still queued,
+  // and asks the server to drain once no more than kNearlyPlayed is. It compares the latency
+  // every kStartedLook, to tell a queue that plays from one too short to have started.
+  static constexpr std::chrono::microseconds kNearlyPlayed{20000};
+  static constexpr std::chrono::microseconds kWakeWithLeft{15000};
+  static constexpr std::chrono::milliseconds kStartedLook{30};
+  // The server's queue: as long as the buffers asked for, within these bounds, asked for in
+  // pieces of a kPiecesPerQueue-th of it.
+  static constexpr int kShortestQueueMs = 100;
+  static constexpr int kLongestQueueMs = 1000;
+  static constexpr size_t kPiecesPerQueue = 4;
   // How long without a word from the server (asked every kTimingInterval) before it is taken
   // for one that hangs; shorter than the stall watch's limit, so that a stall of a hung server
   // is known as one.
@@ -177,46 +173,23 @@ class PulseOutput final : public Output {
       if (Interrupted()) return false;
       WatchForStall(0);
       uint64_t latency = LatencyUsec();
-      if (latency <= 20000) break;
+      if (latency <= static_cast<uint64_t>(kNearlyPlayed.count())) break;
       Clock::time_point now = Clock::now();
       auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - lastLook);
-      if (last == 0 || since >= 30ms) {
+      if (last == 0 || since >= kStartedLook) {
         // Playing, the latency falls with the clock; one that fell by less than half of that
         // has not started.
         if (last != 0 && latency + static_cast<uint64_t>(since.count()) / 2 > last) break;
         last = latency;
         lastLook = now;
       }
-      WaitForNews(std::min<std::chrono::microseconds>(std::chrono::microseconds(latency - 15000),
-                                                      kLookInterval));
+      WaitForNews(std::min<std::chrono::microseconds>(
+          std::chrono::microseconds(latency) - kWakeWithLeft, kLookInterval));
     }
     Locked locked(*pa_, mainloop_);
     pa_operation* draining = pa_->drain(stream_, &PulseOutput::OnOperationDone, this);
     if (!draining) throw EngineError(ES_ERR_OUTPUT);
-    for (;;) {
-      pa_operation_state_t state = pa_->operationState(draining);
-      if (state != PA_OPERATION_RUNNING) {
-        pa_->operationUnref(draining);
-        if (state == PA_OPERATION_CANCELLED || !StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
-        break;
-      }
-      if (Interrupted()) {
-        pa_->operationCancel(draining);
-        pa_->operationUnref(draining);
-        return false;
-      }
-      locked.Release();
-      try {
-        WatchForStall(0);
-      } catch (...) {
-        locked.Take();
-        pa_->operationCancel(draining);
-        pa_->operationUnref(draining);
-        throw;
-      }
-      WaitForNews(kLookInterval);
-      locked.Take();
-    }
+    if (!AwaitOperation(locked, draining)) return false;
     locked.Release();
     // The server has taken the last of the stream into the sink once the drain is done, and the
     // sink plays it over what is left of its latency: the end is the last sample heard, so that
@@ -359,8 +332,10 @@ class PulseOutput final : public Output {
     const size_t bytesPerMs = static_cast<size_t>(format_.rate) * frameBytes / 1000;
     const size_t asked =
         static_cast<size_t>(settings.bufferCount) * static_cast<size_t>(settings.bufferBytes);
-    const size_t queue = std::clamp(asked, 100 * bytesPerMs, 1000 * bytesPerMs);
-    pieceBytes_ = std::max(queue / 4 - (queue / 4) % frameBytes, frameBytes);
+    const size_t queue =
+        std::clamp(asked, kShortestQueueMs * bytesPerMs, kLongestQueueMs * bytesPerMs);
+    const size_t piece = queue / kPiecesPerQueue;
+    pieceBytes_ = std::max(piece - piece % frameBytes, frameBytes);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(queue);
@@ -382,6 +357,38 @@ class PulseOutput final : public Output {
       if (given->minreq != static_cast<uint32_t>(-1) && given->minreq >= frameBytes &&
           given->minreq < pieceBytes_)
         pieceBytes_ = given->minreq - given->minreq % frameBytes;
+    }
+  }
+
+  // Waits, with the library's lock held for each look, until the server has carried out
+  // `operation`, and lets go of it on every way out: cancelled when it has not ended. False when
+  // interrupted first; raises as WatchForStall does, and when the operation failed.
+  bool AwaitOperation(Locked& locked, pa_operation* operation) {
+    auto letGo = [&] {
+      locked.Take();
+      if (pa_->operationState(operation) == PA_OPERATION_RUNNING) pa_->operationCancel(operation);
+      pa_->operationUnref(operation);
+    };
+    for (;;) {
+      const pa_operation_state_t state = pa_->operationState(operation);
+      if (state != PA_OPERATION_RUNNING) {
+        letGo();
+        if (state == PA_OPERATION_CANCELLED || !StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
+        return true;
+      }
+      if (Interrupted()) {
+        letGo();
+        return false;
+      }
+      locked.Release();
+      try {
+        WatchForStall(0);
+      } catch (...) {
+        letGo();
+        throw;
+      }
+      WaitForNews(kLookInterval);
+      locked.Take();
     }
   }
 
@@ -534,14 +541,8 @@ class PulseOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format) {
+std::unique_ptr<Output> OpenPulseOutput(const OutputSettings& settings, const PcmFormat& format) {
   return std::make_unique<PulseOutput>(settings, format);
-}
-
-// Linux has one sound server: omDirectSound plays through it as well.
-std::unique_ptr<Output> OpenDirectSoundOutput(const OutputSettings& settings,
-                                              const PcmFormat& format) {
-  return OpenDeviceOutput(settings, format);
 }
 
 }  // namespace elamp

@@ -207,7 +207,7 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> OpenDeviceOutput(const OutputSettings& settings, const PcmFormat& format) {
+std::unique_ptr<Output> OpenWaveOutOutput(const OutputSettings& settings, const PcmFormat& format) {
   return std::make_unique<WaveOutOutput>(settings, format);
 }
 

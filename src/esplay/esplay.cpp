@@ -28,6 +28,8 @@ using elsounds::TElSException;
 using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
 constexpr auto kStatusEvery = std::chrono::milliseconds(250);
+// How often the progress line of a run without keys is drawn again.
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 
 // How playing a file came to an end: played out, or a key that leaves it.
 enum class TrackEnd { kPlayed, kNextFile, kPreviousFile, kQuit };
@@ -96,7 +98,7 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
       throw TElSException(ES_ERR_OUTPUT);
     }
     auto now = std::chrono::steady_clock::now();
-    if (showProgress && now - lastShown >= std::chrono::milliseconds(250)) {
+    if (showProgress && now - lastShown >= kProgressEvery) {
       std::printf("\r%s ", esplay::ProgressLine(player.GetPosition(), durationMs).c_str());
       std::fflush(stdout);
       lastShown = now;

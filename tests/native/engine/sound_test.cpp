@@ -129,8 +129,8 @@ TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
       << "position " << heardMs << " ms at the stop: " << Describe(tones);
 }
 
-// PulseAudio's simple API can only pause by dropping its queue; what was dropped is sent again
-// on resume, so the tone is heard whole, in two parts.
+// A PulseAudio stream can pause only by dropping its queue (the engine flushes it); what was
+// dropped is sent again on resume, so the tone is heard whole, in two parts.
 TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
   ToneRecipe tone;
   tone.seconds = 2;
