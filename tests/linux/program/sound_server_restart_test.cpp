@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -106,6 +107,8 @@ class SoundServerRestart : public SoundCase {
     })) << "the music did not come back by itself: "
         << heard.Describe();
     EXPECT_FALSE(boxOnceBack) << "a box once the server was back";
+    std::cout << "[ measured ] " << PrivateSoundServer::KindName()
+              << ", heard after the restart: " << heard.Describe() << "\n";
     return heard;
   }
 
