@@ -1,8 +1,10 @@
-// The audio server is not running when music is chosen, or dies while music plays: the engine's
-// "Output device failure." box comes once, the tree goes on working, and music plays again once
-// the server is back, without a restart of the program.  A server that hangs (stopped with
-// SIGSTOP) holds nothing up: "Stop Music" and the ways out answer at once.  Uses a PulseAudio of
-// the test's own, never the test environment's.
+// The audio server is not running when music is chosen: the engine's "Output device failure."
+// box comes once, the tree goes on working, and music plays again once the server is back,
+// without a restart of the program.  The server dies while music plays: no box, the tree goes on
+// working, and the music goes on by itself once the server is back (the engine keeps the track's
+// place and tries again for a device).  A server that hangs (stopped with SIGSTOP) holds nothing
+// up: "Stop Music" and the ways out answer at once.  Uses a PulseAudio of the test's own, never
+// the test environment's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,17 +50,6 @@ class AudioServerFault : public ::testing::Test {
       EXPECT_TRUE(SamePitch(tones[0].frequency, 440)) << Describe(tones);
     }
     EXPECT_FALSE(program.CurrentErrorBox()) << "a box is up " << when;
-  }
-
-  // The engine's output failure is reported in a box within `deadline`; no second follows.
-  void ExpectOneOutputFailureBox(Pinewink& program, std::chrono::milliseconds deadline) {
-    std::optional<ErrorBox> box;
-    WaitUntil([&] { return (box = program.CurrentErrorBox()).has_value(); }, deadline);
-    ASSERT_TRUE(box) << "the failure was not reported";
-    EXPECT_EQ(box->text, "Output device failure.");
-    program.Dismiss(*box);
-    EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 3s))
-        << "the failure is reported again and again";
   }
 
   // Freezes the server while the tone plays, and gives the freeze time to take hold: the device's
@@ -115,27 +106,33 @@ TEST_F(AudioServerFault, WithoutTheServerTheBoxSaysOutputDeviceFailureAndMusicPl
   ExpectHeard(restarted, "in a program started after the server came");
 }
 
-TEST_F(AudioServerFault, ServerKilledWhilePlayingIsReportedOnceAndMusicReturnsWithIt) {
+TEST_F(AudioServerFault, ServerKilledWhilePlayingGivesNoBoxAndTheMusicGoesOnWhenItIsBack) {
   server_.Start();
   Pinewink program(driver_);
   program.Ornament();
   ExpectHeard(program, "before the kill");
 
   server_.Kill();
-  // The track ends as an output failure (at once, or once the device has stood still for 2 s),
-  // and the repeat's restart reports it within a tick; the repeat then stops.  About 3 s on an
-  // idle machine, given room for a busy one.
-  ExpectOneOutputFailureBox(program, 10s);
+  // The engine keeps the track's place and keeps trying for a device: the tree goes on working
+  // meanwhile, and nothing is reported.
   EXPECT_TRUE(program.Twinkles());
   EXPECT_TRUE(program.MenuOpens());
+  EXPECT_FALSE(WaitUntil([&] { return program.CurrentErrorBox().has_value(); }, 5s))
+      << "the server's absence was reported in a box";
 
   server_.Start();
-  {
-    SinkRecorder recorder(PrivateAudioServer::kSink, ArtifactDir() / "after-the-box.raw");
-    EXPECT_FALSE(WaitUntil([&] { return !HeardTones(recorder.SoFar()).empty(); }, 3s))
-        << "the repeat went on after the failure was reported";
+  // The tone repeats, so a recorder started with the server hears it whenever the engine comes
+  // back.
+  SinkRecorder recorder(PrivateAudioServer::kSink, ArtifactDir() / "after-the-restart.raw");
+  std::vector<HeardTone> tones;
+  EXPECT_TRUE(WaitUntil([&] {
+    tones = HeardTones(recorder.SoFar());
+    return !tones.empty() && tones[0].Duration() > 0.5;
+  })) << "the music did not go on by itself once the server was back";
+  if (!tones.empty()) {
+    EXPECT_TRUE(SamePitch(tones[0].frequency, 440)) << Describe(tones);
   }
-  ExpectHeard(program, "after the server came back");
+  EXPECT_FALSE(program.CurrentErrorBox()) << "a box is up after the server came back";
 }
 
 // The requirement is "within a second" for the menu and the process's end; the checks allow two,
