@@ -486,8 +486,8 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
   EXPECT_TRUE(e.ESInitStream(h)) << "no failure to report";
 }
 
-// A server that stays away: the track keeps its place past the time a device used to be given
-// (2 s of stall and 5 s to connect), and a stop ends the wait at once.
+// A server that stays away: the track keeps its place well past a stall (2 s) and a connection
+// attempt (5 s), and a stop ends the wait at once.
 TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   constexpr int kSeconds = 4;
   ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
