@@ -66,8 +66,7 @@ TEST_P(ScaledLayerSurfaceTree, ItsMenuWorksAndADragMovesItOnlyBeyondFiveLogicalP
     row = row == kTreeHeight / 2 ? kTreeHeight / 2 + 25 : kTreeHeight / 2;
     ASSERT_TRUE(Covers(outline_, kTreeWidth / 2, row));
     const int x = at.left + kTreeWidth / 2, y = at.top + row;
-    sway_->LeftDrag({{x, y}, {x + drag.dx / 2, y + drag.dy / 2}, {x + drag.dx, y + drag.dy}});
-    sway_->PointerTo(2, 2);
+    program_->DragTreeBy({x, y}, drag.dx, drag.dy);
     if (std::abs(drag.dx) > 5 || std::abs(drag.dy) > 5)
       at = XRect{at.left + drag.dx, at.top + drag.dy, at.right + drag.dx, at.bottom + drag.dy};
     ASSERT_TRUE(program_->ShowsTreeAt(at)) << "the tree is not at " << at.left << "," << at.top;

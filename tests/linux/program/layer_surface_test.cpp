@@ -143,8 +143,7 @@ TEST_F(LayerSurfaceTree, ADragOfFivePixelsLeavesItWhereItIsAndOneOfSixMovesIt) {
     row = row == kTreeHeight / 2 ? kTreeHeight / 2 + 25 : kTreeHeight / 2;
     ASSERT_TRUE(Covers(outline_, kTreeWidth / 2, row));
     const int x = at.left + kTreeWidth / 2, y = at.top + row;
-    sway_->LeftDrag({{x, y}, {x + drag.dx / 2, y + drag.dy / 2}, {x + drag.dx, y + drag.dy}});
-    sway_->PointerTo(2, 2);  // the pointer's arrow off the tree, whose pixels are compared
+    program.DragTreeBy({x, y}, drag.dx, drag.dy);
     const bool moves = std::abs(drag.dx) > 5 || std::abs(drag.dy) > 5;
     if (moves)
       at = XRect{at.left + drag.dx, at.top + drag.dy, at.right + drag.dx, at.bottom + drag.dy};

@@ -95,7 +95,7 @@ void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
   const std::vector<e2e::Pixel> closed = MenuArea(treeAt);
   const auto [x, y] = TreePoint(treeAt, outline_);
   sway_.Click(x, y, "button3");
-  sway_.PointerTo(2, 2);  // the pointer's arrow off the tree, whose pixels are compared
+  PointerOffTheTree();
   if (!e2e::WaitUntil([&] { return MenuArea(treeAt) != closed; }))
     throw std::runtime_error("no menu opened on the tree");
   for (int i = 0; i < DownPressesTo(item); ++i) sway_.Key("Down");
@@ -111,6 +111,18 @@ void WaylandPinewink::PlayFile(const std::filesystem::path& file) {
   sway_.Key("ctrl+l");
   sway_.Type(file.string());
   sway_.Key("Return");
+}
+
+void WaylandPinewink::DragTreeBy(std::pair<int, int> from, int dx, int dy) {
+  const auto [x, y] = from;
+  sway_.LeftDrag({{x, y}, {x + dx / 2, y + dy / 2}, {x + dx, y + dy}});
+  PointerOffTheTree();
+}
+
+void WaylandPinewink::PointerOffTheTree() {
+  // The compositor draws the pointer's arrow over whatever it rests on: left on the tree, it
+  // would cover pixels of the frame that FrameAt and MenuArea compare.
+  sway_.PointerTo(2, 2);
 }
 
 }  // namespace linux_e2e

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/process.h"
@@ -48,10 +49,15 @@ class WaylandPinewink {
   // "Play File" from the menu, and the file typed into the chooser once it has the keyboard.
   // Throws if no chooser comes.
   void PlayFile(const std::filesystem::path& file);
+  // A drag with the left button from this point by dx, dy through its middle, as a hand makes
+  // it; the pointer then goes off the tree to the output's top-left corner.
+  void DragTreeBy(std::pair<int, int> from, int dx, int dy);
 
  private:
   // A screenshot's pixels left of and above the tree, where its menu opens.
   std::vector<e2e::Pixel> MenuArea(const XRect& treeAt);
+  // The pointer to the output's top-left corner, away from the tree and from its menu.
+  void PointerOffTheTree();
 
   SwaySession& sway_;
   const std::filesystem::path log_;
