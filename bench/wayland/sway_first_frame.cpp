@@ -27,6 +27,7 @@
 #include "child_program.h"
 #include "first_frame_trace.h"
 #include "grim_shot.h"
+#include "timed_start.h"
 #include "tree_look.h"
 
 namespace {
@@ -34,21 +35,13 @@ namespace {
 using bench::kTreeHeight;
 using bench::kTreeWidth;
 
-// Generous: other helpers' builds may share the machine.
-constexpr double kDeadlineMs = 30000;
-
 bool TreeShown(const bench::TreeLook& look, int left, int top) {
   const auto shot = bench::GrimShot(left, top, kTreeWidth, kTreeHeight);
   return shot && look.FrameIn(*shot) >= 0;
 }
 
 void WaitUntilGone(const bench::TreeLook& look, int left, int top) {
-  const double from = bench::MonotonicMs();
-  while (TreeShown(look, left, top)) {
-    if (bench::MonotonicMs() - from > kDeadlineMs)
-      throw std::runtime_error("a tree from before stays on the screen");
-    usleep(10000);
-  }
+  bench::WaitUntilGone([&] { return TreeShown(look, left, top); }, [] { usleep(10000); });
 }
 
 // The program's trace as it comes through the pipe, handed on line by line.
@@ -106,7 +99,7 @@ int Trace(const std::string& program, int left, int top) {
   TraceReader reader(trace[0]);
   bench::FirstFrameTrace frames;
   while (!frames.ShownMs()) {
-    const double remaining = kDeadlineMs - (bench::MonotonicMs() - startMs);
+    const double remaining = bench::kStartDeadlineMs - (bench::MonotonicMs() - startMs);
     if (remaining <= 0 || !reader.Read(frames, static_cast<int>(remaining)))
       throw std::runtime_error("the program showed no tree within 30 s, or ended");
   }
@@ -116,7 +109,7 @@ int Trace(const std::string& program, int left, int top) {
   const double shown = static_cast<std::uint32_t>(*frames.ShownMs() - startWhole) + 0.5 -
                        (startMs - std::floor(startMs));
   const double committed = static_cast<std::uint32_t>(*frames.CommittedUs() - startUs) / 1e3;
-  if (shown < 0 || shown > kDeadlineMs)
+  if (shown < 0 || shown > bench::kStartDeadlineMs)
     throw std::runtime_error("the compositor's frame times are not of CLOCK_MONOTONIC");
   if (!TreeShown(look, left, top))
     throw std::runtime_error("the compositor drew a frame, but the screen shows no tree at " +
@@ -136,14 +129,8 @@ int Trace(const std::string& program, int left, int top) {
 int Grim(const std::string& program, int left, int top) {
   const bench::TreeLook look;
   WaitUntilGone(look, left, top);
-  const double startMs = bench::MonotonicMs();
-  bench::ChildProgram child(program, WaylandOnly(false));
-  while (!TreeShown(look, left, top)) {
-    if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
-    if (bench::MonotonicMs() - startMs > kDeadlineMs)
-      throw std::runtime_error("no tree on the screen within 30 s");
-  }
-  std::printf("%.2f\n", bench::MonotonicMs() - startMs);
+  std::printf("%.2f\n", bench::MsUntilShown(program, WaylandOnly(false),
+                                            [&] { return TreeShown(look, left, top); }));
   return 0;
 }
 

@@ -22,14 +22,13 @@
 #include <vector>
 
 #include "child_program.h"
+#include "timed_start.h"
 #include "tree_look.h"
 
 namespace {
 
 using bench::kTreeHeight;
 using bench::kTreeWidth;
-
-constexpr double kDeadlineMs = 30000;  // generous: other helpers' builds may share the machine
 
 // The position of a colour mask's lowest bit and its width, to read 8 bits of it.
 std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
@@ -103,24 +102,14 @@ class Screen {
 int FirstFrame(const std::string& program, int left, int top) {
   const bench::TreeLook look;
   Screen screen;
-  const double waited = bench::MonotonicMs();
-  while (look.FrameIn(screen.Tree(left, top)) >= 0) {
-    if (bench::MonotonicMs() - waited > kDeadlineMs)
-      throw std::runtime_error("a tree from before stays on the screen");
-    screen.WaitForDrawing(100);
-  }
+  bench::WaitUntilGone([&] { return look.FrameIn(screen.Tree(left, top)) >= 0; },
+                       [&] { screen.WaitForDrawing(100); });
   while (screen.WaitForDrawing(0)) {
   }
-  const double startMs = bench::MonotonicMs();
-  bench::ChildProgram child(program, {});
-  for (;;) {
-    // A frame drawn in parts shows only with its last part: the screen is read again at each.
-    if (screen.WaitForDrawing(100) && look.FrameIn(screen.Tree(left, top)) >= 0) break;
-    if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
-    if (bench::MonotonicMs() - startMs > kDeadlineMs)
-      throw std::runtime_error("no tree on the screen within 30 s");
-  }
-  std::printf("%.2f\n", bench::MonotonicMs() - startMs);
+  // A frame drawn in parts shows only with its last part: the screen is read again at each.
+  std::printf("%.2f\n", bench::MsUntilShown(program, {}, [&] {
+                return screen.WaitForDrawing(100) && look.FrameIn(screen.Tree(left, top)) >= 0;
+              }));
   return 0;
 }
 
