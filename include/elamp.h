@@ -11,6 +11,7 @@
  *    Windows, so a name in any script plays.
  *  - ESBool results: non-zero (in the low 8 bits) means success.  After a failure,
  *    ESLastError(handle) returns the code of that failure (ES_ERR_*); a success does not reset it.
+ *    A module may also say why (the optional ESLastErrorReason, after the list of entries).
  *  - One engine handle is one player: one open input, one output, one playback thread.  Every
  *    entry may be called from any one controlling thread (typically the GUI thread) while the
  *    handle plays; callbacks run on the playback thread.
@@ -258,14 +259,37 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
   X(ESBool, ESCanSetVolume, (ESHandle h))                                                      \
   X(int32_t, ESLastError, (ESHandle h))
 
+/*
+ * Optional entries, beside the 34: a module may lack them and is still a module of this
+ * contract; a player binds each one it finds and does without the others.
+ *
+ *  ESLastErrorReason(h, buffer, &length)
+ *                                 -> why the last failure on h happened, in the words of the
+ *                                    system, the sound server or the decoder that it came from,
+ *                                    after what was being done: "connecting to the sound server:
+ *                                    Connection refused", "opening the file: No such file or
+ *                                    directory".  English, for a person to read (a message, a
+ *                                    log), never to be parsed.  It belongs to the failure that
+ *                                    ESLastError reports and changes with it: "" when nothing
+ *                                    said why, or before the first failure.  Read through the
+ *                                    two-call query; the second call fails (and writes nothing)
+ *                                    if a failure in between has made the reason longer than the
+ *                                    capacity.  Fails for a bad h.  Reading it changes neither
+ *                                    the last error nor its reason.
+ */
+#define ELAMP_OPTIONAL_ENTRIES(X) \
+  X(ESBool, ESLastErrorReason, (ESHandle h, char* buffer, int32_t* length))
+
 /* Pointer types for binding: ESOpenProc, ESPlayProc, ... */
 #define ELAMP_DECLARE_PROC_TYPE(result, name, params) typedef result(ES_CALL* name##Proc) params;
 ELAMP_ENTRIES(ELAMP_DECLARE_PROC_TYPE)
+ELAMP_OPTIONAL_ENTRIES(ELAMP_DECLARE_PROC_TYPE)
 #undef ELAMP_DECLARE_PROC_TYPE
 
 /* Declarations, for the module that implements them. */
 #define ELAMP_DECLARE_ENTRY(result, name, params) ES_EXPORT result ES_CALL name params;
 ELAMP_ENTRIES(ELAMP_DECLARE_ENTRY)
+ELAMP_OPTIONAL_ENTRIES(ELAMP_DECLARE_ENTRY)
 #undef ELAMP_DECLARE_ENTRY
 
 #define ELAMP_ENTRY_COUNT 34

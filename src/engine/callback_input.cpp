@@ -55,8 +55,10 @@ class CallbackInput final : public InputSource {
 
 std::unique_ptr<InputSource> OpenCallbackInput(const InputCallbacks& callbacks) {
   // Size and seek are optional: without them the stream plays but cannot be positioned.
-  if (!callbacks.open || !callbacks.close || !callbacks.read) throw EngineError(ES_ERR_CALLBACK);
-  if (!callbacks.open(callbacks.user)) throw EngineError(ES_ERR_INPUT);
+  if (!callbacks.open || !callbacks.close || !callbacks.read)
+    throw EngineError(ES_ERR_CALLBACK, "the input needs its open, close and read callbacks");
+  if (!callbacks.open(callbacks.user))
+    throw EngineError(ES_ERR_INPUT, "the input's open callback refused");
   return std::make_unique<CallbackInput>(callbacks);
 }
 

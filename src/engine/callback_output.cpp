@@ -12,7 +12,7 @@ class CallbackOutput final : public Output {
       : cb_(callbacks), format_(format) {
     if (!cb_.action(cb_.user, ES_OUTPUT_ACTION_INIT, format_.rate, format_.channels,
                     format_.bitsPerSample))
-      throw EngineError(ES_ERR_OUTPUT);
+      throw EngineError(ES_ERR_OUTPUT, "the output's action callback refused the format");
   }
   ~CallbackOutput() override {
     cb_.action(cb_.user, ES_OUTPUT_ACTION_DONE, format_.rate, format_.channels,
@@ -22,7 +22,8 @@ class CallbackOutput final : public Output {
   CallbackOutput& operator=(const CallbackOutput&) = delete;
 
   size_t Write(const uint8_t* pcm, size_t bytes) override {
-    if (!cb_.data(cb_.user, pcm, static_cast<int32_t>(bytes))) throw EngineError(ES_ERR_OUTPUT);
+    if (!cb_.data(cb_.user, pcm, static_cast<int32_t>(bytes)))
+      throw EngineError(ES_ERR_OUTPUT, "the output's data callback refused the sound");
     return bytes;
   }
   bool Drain() override { return true; }
@@ -40,7 +41,8 @@ class CallbackOutput final : public Output {
 
 std::unique_ptr<Output> OpenCallbackOutput(const OutputCallbacks& callbacks,
                                            const PcmFormat& format) {
-  if (!callbacks.data || !callbacks.action) throw EngineError(ES_ERR_CALLBACK);
+  if (!callbacks.data || !callbacks.action)
+    throw EngineError(ES_ERR_CALLBACK, "the output needs its data and action callbacks");
   return std::make_unique<CallbackOutput>(callbacks, format);
 }
 

@@ -14,6 +14,11 @@
 namespace elamp {
 namespace {
 
+// A failed DirectSound call is the device's failure, with the system's reason.
+void Check(HRESULT result, const char* doing) {
+  if (FAILED(result)) throw EngineError(ES_ERR_OUTPUT, WindowsReason(doing, result));
+}
+
 // The devices DirectSound lists, without its "primary driver" entry (the default, no GUID).
 struct DeviceList {
   std::vector<GUID> guids;
@@ -78,12 +83,11 @@ class DirectSoundOutput final : public Output {
     std::lock_guard<std::mutex> lock(DeviceLifeLock());
     GUID chosen{};
     const bool listed = ChooseDevice(settings, &chosen);
-    if (FAILED(DirectSoundLibrary().create(listed ? &chosen : nullptr, device_.sound.Receive(),
-                                           nullptr)))
-      throw EngineError(ES_ERR_OUTPUT);
+    Check(DirectSoundLibrary().create(listed ? &chosen : nullptr, device_.sound.Receive(), nullptr),
+          "opening the device");
     // Secondary buffers need no window of their own; the desktop stands in for the owner.
-    if (FAILED(device_.sound->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL)))
-      throw EngineError(ES_ERR_OUTPUT);
+    Check(device_.sound->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL),
+          "sharing the device");
     WAVEFORMATEX wfx{};
     wfx.wFormatTag = WAVE_FORMAT_PCM;
     wfx.nChannels = static_cast<WORD>(format.channels);
@@ -99,8 +103,8 @@ class DirectSoundOutput final : public Output {
     desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS;
     desc.dwBufferBytes = size_;
     desc.lpwfxFormat = &wfx;
-    if (FAILED(device_.sound->CreateSoundBuffer(&desc, device_.buffer.Receive(), nullptr)))
-      throw EngineError(ES_ERR_OUTPUT);
+    Check(device_.sound->CreateSoundBuffer(&desc, device_.buffer.Receive(), nullptr),
+          "making the sound buffer");
     Silence(0, size_);
   }
 
@@ -190,8 +194,7 @@ class DirectSoundOutput final : public Output {
 
   void UpdatePlayed() {
     DWORD cursor = 0, writeCursor = 0;
-    if (FAILED(device_.buffer->GetCurrentPosition(&cursor, &writeCursor)))
-      throw EngineError(ES_ERR_OUTPUT);
+    Check(device_.buffer->GetCurrentPosition(&cursor, &writeCursor), "reading the play cursor");
     playedBytes_ += (cursor + size_ - lastCursor_) % size_;
     lastCursor_ = cursor;
     if (playedBytes_ > writtenBytes_) {
@@ -212,7 +215,7 @@ class DirectSoundOutput final : public Output {
       result =
           device_.buffer->Lock(writeOffset_, bytes, &first, &firstBytes, &second, &secondBytes, 0);
     }
-    if (FAILED(result)) throw EngineError(ES_ERR_OUTPUT);
+    Check(result, "writing to the sound buffer");
     if (pcm) {
       std::memcpy(first, pcm, firstBytes);
       if (second) std::memcpy(second, pcm + firstBytes, secondBytes);
@@ -238,7 +241,7 @@ class DirectSoundOutput final : public Output {
 
   void StartIfStopped() {
     if (playing_) return;
-    if (FAILED(device_.buffer->Play(0, 0, DSBPLAY_LOOPING))) throw EngineError(ES_ERR_OUTPUT);
+    Check(device_.buffer->Play(0, 0, DSBPLAY_LOOPING), "starting the sound buffer");
     playing_ = true;
   }
 

@@ -114,9 +114,9 @@ void EnginePlayer::InitStream() {
   RefreshModeLocked();
   if (mode_ == ES_MODE_CLOSED || mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED)
     throw EngineError(ES_ERR_MODE);
-  if (pendingFailure_ != ES_ERR_NONE) {
+  if (pendingFailure_.Happened()) {
     mode_ = ES_MODE_OPEN;
-    throw EngineError(std::exchange(pendingFailure_, ES_ERR_NONE));
+    throw EngineError(std::exchange(pendingFailure_, {}));
   }
   EndSessionLocked(deadline);  // a WAV file is finished before the next one is begun
   mode_ = ES_MODE_OPEN;        // until the output is prepared again, nothing plays
@@ -124,7 +124,7 @@ void EnginePlayer::InitStream() {
       PlaybackSession::Start(outputSettings_, decoder_, volume_, TakeKeptDeviceLocked(deadline));
   if (session->WaitUntilOpened(deadline) == PlaybackSession::OpenState::Failed) {
     session->Stop(deadline);
-    throw EngineError(session->OpenError());
+    throw EngineError(session->OpenFailure());
   }
   session_ = std::move(session);
   mode_ = ES_MODE_READY;
@@ -135,7 +135,7 @@ void EnginePlayer::Play() {
   RefreshModeLocked();
   if (mode_ != ES_MODE_READY) {
     // A device that was still opening when ESInitStream returned, and then failed.
-    if (pendingFailure_ != ES_ERR_NONE) throw EngineError(std::exchange(pendingFailure_, 0));
+    if (pendingFailure_.Happened()) throw EngineError(std::exchange(pendingFailure_, {}));
     throw EngineError(ES_ERR_MODE);
   }
   const PcmFormat& format = decoder_->decoder->Format();
@@ -156,7 +156,7 @@ void EnginePlayer::Stop() {
   RefreshModeLocked();
   EndKeptLocked(deadline);
   if (mode_ != ES_MODE_PLAYING && mode_ != ES_MODE_PAUSED && mode_ != ES_MODE_READY) {
-    pendingFailure_ = ES_ERR_NONE;  // stopped by the user: nothing is left to report
+    pendingFailure_ = {};  // stopped by the user: nothing is left to report
     return;
   }
   EndSessionLocked(deadline);
@@ -247,15 +247,21 @@ void EnginePlayer::SetVolume(int32_t volume) {
   volume_.store(std::clamp(volume, 0, kMaxVolume));
 }
 
-void EnginePlayer::RecordError(int32_t code) {
+void EnginePlayer::RecordError(Failure failure) {
   std::lock_guard<std::mutex> lock(mutex_);
-  lastError_ = code;
+  lastError_ = std::move(failure);
 }
 
 int32_t EnginePlayer::LastError() {
   std::lock_guard<std::mutex> lock(mutex_);
   RefreshModeLocked();
-  return lastError_;
+  return lastError_.code;
+}
+
+std::string EnginePlayer::LastErrorReason() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RefreshModeLocked();
+  return lastError_.reason;
 }
 
 // The playback thread cannot take the handle's lock (an entry may hold it while waiting for the
@@ -270,9 +276,9 @@ void EnginePlayer::RefreshModeLocked() {
   if (!session_ || !session_->Finished()) return;
   std::shared_ptr<PlaybackSession> ended = std::move(session_);
   PlaybackOutcome outcome = ended->Outcome();
-  int32_t code = ended->ErrorCode();
+  Failure failure = ended->TrackFailure();
   if (ended->Played()) positionFrames_ = ended->PositionFrames();
-  if (code != ES_ERR_NONE) lastError_ = code;
+  if (failure.Happened()) lastError_ = failure;
   if (outcome == PlaybackOutcome::Ended) {
     if (ended->KeepsDevice()) {
       EndKeptLocked(std::chrono::steady_clock::now() + kEntryWait);
@@ -281,7 +287,7 @@ void EnginePlayer::RefreshModeLocked() {
     mode_ = ES_MODE_ENDED;
   } else if (outcome == PlaybackOutcome::OutputFailed) {
     mode_ = ES_MODE_ENDED;
-    pendingFailure_ = code != ES_ERR_NONE ? code : ES_ERR_OUTPUT;
+    pendingFailure_ = failure.Happened() ? failure : Failure{ES_ERR_OUTPUT, {}};
   } else if (mode_ == ES_MODE_PLAYING || mode_ == ES_MODE_PAUSED || mode_ == ES_MODE_READY) {
     mode_ = ES_MODE_STOPPED;  // ESInitStream opens a new device
   }

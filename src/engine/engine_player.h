@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine_error.h"
 #include "engine/input_source.h"
 #include "engine/mp3_decoder.h"
 #include "engine/output.h"
@@ -66,8 +67,10 @@ class EnginePlayer {
   int32_t Volume() const { return volume_.load(); }
   void SetVolume(int32_t volume);
 
-  void RecordError(int32_t code);
+  // The failure an entry reports: its code for ESLastError, its reason for ESLastErrorReason.
+  void RecordError(Failure failure);
   int32_t LastError();
+  std::string LastErrorReason();
 
  private:
   void RefreshModeLocked();
@@ -80,8 +83,8 @@ class EnginePlayer {
 
   std::mutex mutex_;
   int32_t mode_ = ES_MODE_CLOSED;
-  int32_t lastError_ = ES_ERR_NONE;
-  int32_t pendingFailure_ = ES_ERR_NONE;  // a track's output failure, not yet reported
+  Failure lastError_;
+  Failure pendingFailure_;  // a track's output failure, not yet reported
 
   int32_t inputMode_ = ES_INPUT_FILE;
   std::string inputName_;

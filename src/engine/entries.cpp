@@ -1,7 +1,6 @@
 // The module's C surface: each entry finds its handle, calls the player, and turns an
 // EngineError (or a C++ failure) into a failed result plus the handle's last error. Nothing
 // thrown ever crosses into the caller.
-#include <new>
 #include <string>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 
 using elamp::EngineError;
 using elamp::EnginePlayer;
+using elamp::Failure;
 using elamp::Handles;
 
 namespace {
@@ -21,19 +21,17 @@ template <typename Action>
 ESBool WithPlayer(ESHandle h, Action&& action) {
   std::shared_ptr<EnginePlayer> player = Handles().Find(h);
   if (!player) return 0;
-  int32_t code = ES_ERR_INTERNAL;
+  Failure failure;
   try {
     action(*player);
     return 1;
-  } catch (const EngineError& error) {
-    code = error.Code();
-  } catch (const std::bad_alloc&) {
-    code = ES_ERR_MEMORY;
-  } catch (const std::system_error&) {
-    code = ES_ERR_RESOURCES;  // a thread or a lock could not be had
+  } catch (const std::system_error& error) {
+    // A thread or a lock could not be had.
+    failure = {ES_ERR_RESOURCES, error.code().message()};
   } catch (...) {
+    failure = elamp::FailureOf(std::current_exception(), ES_ERR_INTERNAL);
   }
-  player->RecordError(code);
+  player->RecordError(std::move(failure));
   return 0;
 }
 
@@ -211,6 +209,17 @@ int32_t ES_CALL ESLastError(ESHandle h) {
   int32_t code = ES_ERR_HANDLE;
   WithPlayer(h, [&](EnginePlayer& p) { code = p.LastError(); });
   return code;
+}
+
+// Reading the reason is no failure of its own: it leaves the last error as it was.
+ESBool ES_CALL ESLastErrorReason(ESHandle h, char* buffer, int32_t* length) {
+  std::shared_ptr<EnginePlayer> player = Handles().Find(h);
+  if (!player) return 0;
+  try {
+    return elamp::QueryText(player->LastErrorReason(), buffer, length);
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // extern "C"

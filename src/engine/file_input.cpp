@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/engine_error.h"
@@ -38,17 +39,21 @@ class FileInput final : public InputSource {
 }  // namespace
 
 std::unique_ptr<InputSource> OpenFileInput(const std::string& utf8Name) {
+  errno = 0;
   std::FILE* file = OpenFileUtf8(utf8Name, "rb");
-  if (!file) throw EngineError(ES_ERR_INPUT);
+  if (!file) throw EngineError(ES_ERR_INPUT, ErrnoReason("opening the file", errno));
   // A folder opens for reading on some systems; only a regular file with content is an input.
+  const bool regular = IsRegularFile(file);
   int64_t size = -1;
-  if (IsRegularFile(file) && SeekFile(file, 0, SEEK_END) == 0) {
+  if (regular && SeekFile(file, 0, SEEK_END) == 0) {
     size = TellFile(file);
     SeekFile(file, 0, SEEK_SET);
   }
   if (size <= 0) {
     std::fclose(file);
-    throw EngineError(ES_ERR_INPUT);
+    throw EngineError(ES_ERR_INPUT, !regular    ? "not a regular file"
+                                    : size == 0 ? "the file is empty"
+                                                : "the file's size cannot be read");
   }
   return std::make_unique<FileInput>(file, size);
 }

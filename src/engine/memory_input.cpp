@@ -40,7 +40,7 @@ class MemoryInput final : public InputSource {
 }  // namespace
 
 std::unique_ptr<InputSource> OpenMemoryInput(const uint8_t* data, size_t size) {
-  if (size == 0) throw EngineError(ES_ERR_INPUT);
+  if (size == 0) throw EngineError(ES_ERR_INPUT, "the input is empty");
   return std::make_unique<MemoryInput>(data, size);
 }
 

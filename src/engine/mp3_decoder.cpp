@@ -46,7 +46,9 @@ Mp3Decoder::~Mp3Decoder() {
 mpg123_handle* Mp3Decoder::NewHandle() {
   int error = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) throw EngineError(ES_ERR_MEMORY);
+  if (!handle)
+    throw EngineError(ES_ERR_MEMORY,
+                      std::string("creating a decoder: ") + mpg123_plain_strerror(error));
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0);
   mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
   mpg123_format_none(handle);
@@ -55,9 +57,11 @@ mpg123_handle* Mp3Decoder::NewHandle() {
   mpg123_rates(&rates, &rateCount);
   for (size_t i = 0; i < rateCount; ++i)
     mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  if (mpg123_replace_reader_handle(handle, ReadThunk, SeekThunk, nullptr) != MPG123_OK) {
+  if (const int result = mpg123_replace_reader_handle(handle, ReadThunk, SeekThunk, nullptr);
+      result != MPG123_OK) {
     mpg123_delete(handle);
-    throw EngineError(ES_ERR_MEMORY);
+    throw EngineError(ES_ERR_MEMORY,
+                      std::string("creating a decoder: ") + mpg123_plain_strerror(result));
   }
   return handle;
 }
@@ -66,21 +70,26 @@ mpg123_handle* Mp3Decoder::NewHandle() {
 // libmpg123's decoding after a seek to the start can differ in the first frames from a fresh
 // decode, and a replay must be the same track sample for sample.
 void Mp3Decoder::OpenStream() {
-  if (input_->Seek(0, SEEK_SET) != 0 && !fresh_) throw EngineError(ES_ERR_INPUT);
+  if (input_->Seek(0, SEEK_SET) != 0 && !fresh_)
+    throw EngineError(ES_ERR_INPUT, "the input cannot go back to its start");
   handle_ = NewHandle();
   try {
-    if (mpg123_open_handle(handle_, input_.get()) != MPG123_OK) throw EngineError(ES_ERR_INPUT);
+    if (mpg123_open_handle(handle_, input_.get()) != MPG123_OK)
+      throw EngineError(ES_ERR_INPUT,
+                        std::string("opening the stream: ") + mpg123_strerror(handle_));
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        channels < 1 || channels > 2)
-      throw EngineError(ES_ERR_INPUT);
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK)
+      throw EngineError(ES_ERR_INPUT,
+                        std::string("no MPEG audio found: ") + mpg123_strerror(handle_));
+    if (rate <= 0 || channels < 1 || channels > 2)
+      throw EngineError(ES_ERR_INPUT, "the stream's format is not one that plays");
     // The format is fixed at the first opening: other threads read it while a rewind reopens.
     if (format_.rate == 0) {
       format_.rate = static_cast<int32_t>(rate);
       format_.channels = channels;
     } else if (format_.rate != rate || format_.channels != channels) {
-      throw EngineError(ES_ERR_INPUT);  // the input changed under the stream
+      throw EngineError(ES_ERR_INPUT, "the input changed under the stream");
     }
     // Pin the output to the first frame's format, so one output serves the whole stream.
     mpg123_format_none(handle_);
@@ -91,6 +100,12 @@ void Mp3Decoder::OpenStream() {
   }
   fresh_ = true;
   failed_ = false;
+  failureReason_.clear();
+}
+
+void Mp3Decoder::FailWith(std::string reason) {
+  failed_ = true;
+  failureReason_ = std::move(reason);
 }
 
 void Mp3Decoder::CloseStream() {
@@ -143,11 +158,11 @@ size_t Mp3Decoder::DecodeFrame(const uint8_t** pcm) {
     }
     if (result == MPG123_DONE) return 0;
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-      failed_ = true;
+      FailWith(std::string("decoding: ") + mpg123_strerror(handle_));
       return 0;
     }
   }
-  failed_ = true;
+  FailWith("decoding: no audio came out of 64 frames in a row");
   return 0;
 }
 
@@ -159,14 +174,15 @@ bool Mp3Decoder::SeekToFrame(int64_t frame) {
     CloseStream();
     try {
       OpenStream();
-    } catch (const EngineError&) {
-      failed_ = true;  // the input vanished or cannot rewind: the replay ends at once
+    } catch (const EngineError& error) {
+      FailWith(error.Reason());  // the input vanished or cannot rewind: the replay ends at once
       return false;
     }
     return true;
   }
   if (!handle_) return false;  // a rewind that failed left no stream
   failed_ = false;
+  failureReason_.clear();
   fresh_ = false;
   return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
 }

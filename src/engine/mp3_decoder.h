@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/input_source.h"
 #include "engine/pcm_format.h"
@@ -37,9 +38,10 @@ class Mp3Decoder {
 
   // Decodes the next MPEG frame; *pcm points at its samples (whole frames of the output format)
   // inside the decoder, valid until the next call. 0 means the stream has ended; after a
-  // failure that ends it early, Failed() is true.
+  // failure that ends it early, Failed() is true, and FailureReason() says what libmpg123 said.
   size_t DecodeFrame(const uint8_t** pcm);
   bool Failed() const { return failed_; }
+  const std::string& FailureReason() const { return failureReason_; }
 
   // Moves to a frame position; returns false when the input cannot seek.
   bool SeekToFrame(int64_t frame);
@@ -50,6 +52,7 @@ class Mp3Decoder {
   void CloseStream();
   void ReadStreamInfo();
   void MeasureLength();
+  void FailWith(std::string reason);
 
   std::unique_ptr<InputSource> input_;
   mpg123_handle_struct* handle_ = nullptr;
@@ -57,6 +60,7 @@ class Mp3Decoder {
   StreamInfo info_;
   int64_t lengthFrames_ = -1;
   bool failed_ = false;
+  std::string failureReason_;
   bool fresh_ = true;  // nothing decoded since the stream was opened
 };
 

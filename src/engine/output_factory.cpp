@@ -35,7 +35,7 @@ std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmForm
     case ES_OUTPUT_CALLBACK:
       return OpenCallbackOutput(settings.callbacks, format);
     default:
-      throw EngineError(ES_ERR_NOT_IMPLEMENTED);
+      throw EngineError(ES_ERR_NOT_IMPLEMENTED, "no such output mode");
   }
 }
 

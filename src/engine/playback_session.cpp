@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <string>
 
 #include "engine/engine_error.h"
 #include "engine/module_pin.h"
@@ -18,16 +18,12 @@ namespace {
 constexpr size_t kPieceBytes = 16384;
 constexpr int32_t kFullVolume = 65535;
 
-int32_t CodeOf(std::exception_ptr failure, int32_t otherwise) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const EngineError& error) {
-    return error.Code();
-  } catch (const std::bad_alloc&) {
-    return ES_ERR_MEMORY;
-  } catch (...) {
-    return otherwise;
-  }
+Failure GaveUpOnDevices(const Failure& lastTry) {
+  const auto minutes =
+      std::chrono::duration_cast<std::chrono::minutes>(DeviceRetry::kKeepTryingFor).count();
+  std::string reason = "no device played for " + std::to_string(minutes) + " minutes";
+  if (!lastTry.reason.empty()) reason += "; the last try: " + lastTry.reason;
+  return {ES_ERR_OUTPUT, reason};
 }
 
 }  // namespace
@@ -176,19 +172,19 @@ void PlaybackSession::Run() {
     try {
       PlayTrack();
     } catch (const CutOff&) {
-      Finish(PlaybackOutcome::Stopped, 0);
+      Finish(PlaybackOutcome::Stopped);
     } catch (const StoppedWhileAway&) {
-      Finish(PlaybackOutcome::Stopped, 0);
+      Finish(PlaybackOutcome::Stopped);
     } catch (...) {
-      int32_t code = CodeOf(std::current_exception(), ES_ERR_INTERNAL);
+      Failure failure = FailureOf(std::current_exception(), ES_ERR_INTERNAL);
       try {
         if (output_) output_->Discard();
       } catch (...) {
       }
-      Finish(PlaybackOutcome::OutputFailed, code);
+      Finish(PlaybackOutcome::OutputFailed, std::move(failure));
     }
   } else {
-    Finish(PlaybackOutcome::Stopped, 0);
+    Finish(PlaybackOutcome::Stopped);
   }
   if (outcome_ == PlaybackOutcome::Ended) KeepDeviceForNextTrack();
   CloseDevice();
@@ -226,17 +222,17 @@ bool PlaybackSession::OpenDevice() {
     return true;
   }
   std::unique_ptr<Output> opened;
-  int32_t code = 0;
+  Failure failure;
   try {
     opened = OpenOutput(settings_, format_);
   } catch (...) {
-    code = CodeOf(std::current_exception(), ES_ERR_OUTPUT);
+    failure = FailureOf(std::current_exception(), ES_ERR_OUTPUT);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!opened) {
     openState_ = OpenState::Failed;
     outcome_ = PlaybackOutcome::OutputFailed;
-    errorCode_.store(code);
+    failure_ = std::move(failure);
     finished_.store(true, std::memory_order_release);
     done_ = true;
     changed_.notify_all();
@@ -260,7 +256,7 @@ void PlaybackSession::PlayTrack() {
     try {
       if (PlayStep()) return;
     } catch (const OutputStalled& stall) {
-      GoOnWithNewDevice(writtenTo_ - stall.FramesNotPlayed());
+      GoOnWithNewDevice(writtenTo_ - stall.FramesNotPlayed(), stall.AsFailure());
     } catch (const EngineError& failure) {
       // A sound device may come back; a WAV file that cannot be written or a caller's callback
       // that refuses the PCM has said no for good.
@@ -269,7 +265,7 @@ void PlaybackSession::PlayTrack() {
       if (failure.Code() != ES_ERR_OUTPUT || !soundDevice) throw;
       // A device that went away took what it held with it: the place last heard is as near as
       // the thread can tell.
-      GoOnWithNewDevice(std::min(position_.Frames(), writtenTo_));
+      GoOnWithNewDevice(std::min(position_.Frames(), writtenTo_), failure.AsFailure());
     }
   }
 }
@@ -279,7 +275,7 @@ bool PlaybackSession::PlayStep() {
   Requests requests = TakeRequests();
   if (requests.stop) {
     output_->Discard();
-    Finish(PlaybackOutcome::Stopped, 0);
+    Finish(PlaybackOutcome::Stopped);
     return true;
   }
   if (requests.seek) {
@@ -308,13 +304,14 @@ bool PlaybackSession::PlayStep() {
   }
   if (!output_->Drain()) return false;  // interrupted: a request waits
   position_.Set(writtenTo_);
-  Finish(PlaybackOutcome::Ended, decodeFailed_ ? ES_ERR_INTERNAL : 0);
+  Finish(PlaybackOutcome::Ended, decodeFailure_);
   return true;
 }
 
 // The device stopped taking data or failed: the music goes on from the place last heard on a new
-// device, once one can be had. A stop ends the wait; a device that stays away ends the track.
-void PlaybackSession::GoOnWithNewDevice(int64_t heard) {
+// device, once one can be had. A stop ends the wait; a device that stays away ends the track,
+// with the reason of the last try (or of the failure that began the wait) for its own.
+void PlaybackSession::GoOnWithNewDevice(int64_t heard, Failure cause) {
   std::unique_ptr<Output> failed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -323,15 +320,17 @@ void PlaybackSession::GoOnWithNewDevice(int64_t heard) {
   CloseElsewhere(std::move(failed));
   position_.Set(heard);
   std::unique_ptr<Output> fresh;
+  Failure lastTry = std::move(cause);
   for (DeviceRetry::Clock::duration pause = retry_.Failed(DeviceRetry::Clock::now(), heard);;
        pause = retry_.Failed(DeviceRetry::Clock::now(), heard)) {
-    if (retry_.GaveUp(DeviceRetry::Clock::now())) throw EngineError(ES_ERR_OUTPUT);
+    if (retry_.GaveUp(DeviceRetry::Clock::now())) throw EngineError(GaveUpOnDevices(lastTry));
     WaitBeforeTry(pause);
     try {
       fresh = OpenOutput(settings_, format_);
       break;
     } catch (const EngineError& failure) {
       if (failure.Code() != ES_ERR_OUTPUT) throw;
+      lastTry = failure.AsFailure();
     }
   }
   {
@@ -399,7 +398,8 @@ bool PlaybackSession::DecodeNextChunk() {
   return WithDecoder([&](Mp3Decoder& decoder) {
     const uint8_t* pcm = nullptr;
     size_t got = decoder.DecodeFrame(&pcm);
-    decodeFailed_ = decoder.Failed();
+    decodeFailure_ =
+        decoder.Failed() ? Failure{ES_ERR_INTERNAL, decoder.FailureReason()} : Failure{};
     if (got == 0) return false;
     if (plan_.endFrame >= 0) {
       int64_t left = plan_.endFrame - decodedTo_;
@@ -443,9 +443,9 @@ void PlaybackSession::CloseDevice() {
   }
 }
 
-void PlaybackSession::Finish(PlaybackOutcome outcome, int32_t errorCode) {
+void PlaybackSession::Finish(PlaybackOutcome outcome, Failure failure) {
   outcome_ = outcome;
-  errorCode_.store(errorCode);
+  failure_ = std::move(failure);
 }
 
 }  // namespace elamp

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/device_retry.h"
+#include "engine/engine_error.h"
 #include "engine/heard_position.h"
 #include "engine/mp3_decoder.h"
 #include "engine/output.h"
@@ -83,8 +84,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
 
   // Waits until the output is open or has failed, or the deadline has passed (Opening).
   OpenState WaitUntilOpened(Deadline deadline);
-  // The code of a failed open.
-  int32_t OpenError() const { return errorCode_.load(); }
+  // Why the open failed, once WaitUntilOpened has said Failed.
+  const Failure& OpenFailure() const { return failure_; }
 
   // Starts playing once the output is open.
   void Play(const PlaybackPlan& plan);
@@ -108,9 +109,9 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   // kept (the track did not end on a device worth keeping, or it has been closed). Ends the
   // thread as Stop does.
   std::unique_ptr<Output> TakeKeptDevice(Deadline deadline);
-  // ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT (or the output's own code)
-  // when the device did, else 0.
-  int32_t ErrorCode() const { return errorCode_.load(); }
+  // Valid once Finished(): ES_ERR_INTERNAL when decoding failed mid-stream, ES_ERR_OUTPUT (or
+  // the output's own code) when the device did, else none; with the reason where one was given.
+  const Failure& TrackFailure() const { return failure_; }
   int64_t PositionFrames() const { return position_.Frames(); }
   bool Played() const { return played_.load(); }
 
@@ -136,7 +137,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   void KeepDeviceForNextTrack();
   void PlayTrack();
   bool PlayStep();
-  void GoOnWithNewDevice(int64_t heard);
+  void GoOnWithNewDevice(int64_t heard, Failure cause);
   void WaitBeforeTry(DeviceRetry::Clock::duration pause);
   static void CloseElsewhere(std::unique_ptr<Output> device);
   Requests TakeRequests();
@@ -146,7 +147,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   void ApplyVolume(int32_t volume);
   void PublishPosition();
   void CloseDevice();
-  void Finish(PlaybackOutcome outcome, int32_t errorCode);
+  void Finish(PlaybackOutcome outcome, Failure failure = {});
   template <typename Use>
   auto WithDecoder(Use&& use);
 
@@ -174,7 +175,9 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   std::atomic<bool> finished_{false};
   bool keeping_ = false;  // under mutex_: the device is kept for the next track
   bool done_ = false;     // under mutex_: the thread has closed or handed over its device
-  std::atomic<int32_t> errorCode_{0};
+  // Both written by the thread before it makes itself Finished() (or, for a failed open, under
+  // mutex_ with openState_), and read by the handle only after that.
+  Failure failure_;
   PlaybackOutcome outcome_ = PlaybackOutcome::Running;
   std::thread thread_;
 
@@ -185,8 +188,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
   int64_t decodedTo_ = 0;        // frame after the last decoded one
   int64_t writtenTo_ = 0;        // frame after the last one handed to the output
   bool atEnd_ = false;
-  bool decodeFailed_ = false;
-  DeviceRetry retry_;  // since a device last failed
+  Failure decodeFailure_;  // decoding ended early: the track ends on what was decoded
+  DeviceRetry retry_;      // since a device last failed
 };
 
 }  // namespace elamp

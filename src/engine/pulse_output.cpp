@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -40,6 +41,8 @@ using namespace std::chrono_literals;
   X(contextState, pa_context_get_state)                  \
   X(contextStateCallback, pa_context_set_state_callback) \
   X(contextDisconnect, pa_context_disconnect)            \
+  X(contextErrno, pa_context_errno)                      \
+  X(errorText, pa_strerror)                              \
   X(contextUnref, pa_context_unref)                      \
   X(streamNew, pa_stream_new)                            \
   X(connectPlayback, pa_stream_connect_playback)         \
@@ -66,24 +69,36 @@ struct PulseApi {
 #undef ELAMP_PULSE_MEMBER
 };
 
-const PulseApi* LoadPulse() {
+// The library once loaded and bound, or nullptr and why not.
+struct LoadedPulse {
+  const PulseApi* api = nullptr;
+  std::string failure;
+};
+
+const LoadedPulse& LoadPulse() {
   static PulseApi api;
-  static bool loaded = false;
+  static LoadedPulse loaded;
   static std::once_flag once;
   std::call_once(once, [] {
     void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return;
+    if (!library) {
+      const char* why = dlerror();
+      loaded.failure = why ? why : "libpulse.so.0 cannot be loaded";
+      return;
+    }
     auto bind = [library](auto& entry, const char* name) {
       entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+      if (!entry) loaded.failure = std::string("libpulse.so.0 lacks ") + name;
       return entry != nullptr;
     };
     // Stays loaded for the life of the process, like any library it pulls in.
-    loaded = true;
-#define ELAMP_PULSE_BIND(member, entry) loaded = bind(api.member, #entry) && loaded;
+    bool complete = true;
+#define ELAMP_PULSE_BIND(member, entry) complete = bind(api.member, #entry) && complete;
     ELAMP_PULSE_ENTRIES(ELAMP_PULSE_BIND)
 #undef ELAMP_PULSE_BIND
+    if (complete) loaded.api = &api;
   });
-  return loaded ? &api : nullptr;
+  return loaded;
 }
 
 #undef ELAMP_PULSE_ENTRIES
@@ -131,10 +146,12 @@ class PulseOutput final : public Output {
   static constexpr std::chrono::milliseconds kSilentAfter{1000};
 
   PulseOutput(const OutputSettings& settings, const PcmFormat& format)
-      : pa_(LoadPulse()), format_(format) {
-    if (!pa_) throw EngineError(ES_ERR_OUTPUT);
+      : pa_(LoadPulse().api), format_(format) {
+    if (!pa_)
+      throw EngineError(ES_ERR_OUTPUT,
+                        "loading the sound server's library: " + LoadPulse().failure);
     mainloop_ = pa_->mainloopNew();
-    if (!mainloop_) throw EngineError(ES_ERR_RESOURCES);
+    if (!mainloop_) throw EngineError(ES_ERR_RESOURCES, "making the sound server's client loop");
     try {
       Connect(settings);
     } catch (...) {
@@ -188,8 +205,8 @@ class PulseOutput final : public Output {
     }
     Locked locked(*pa_, mainloop_);
     pa_operation* draining = pa_->drain(stream_, &PulseOutput::OnOperationDone, this);
-    if (!draining) throw EngineError(ES_ERR_OUTPUT);
-    if (!AwaitOperation(locked, draining)) return false;
+    if (!draining) throw ServerError("draining the stream");
+    if (!AwaitOperation(locked, draining, "draining the stream")) return false;
     locked.Release();
     // The server has taken the last of the stream into the sink once the drain is done, and the
     // sink plays it over what is left of its latency: the end is the last sample heard, so that
@@ -302,18 +319,19 @@ class PulseOutput final : public Output {
   }
 
   void Connect(const OutputSettings& settings) {
-    if (pa_->mainloopStart(mainloop_) < 0) throw EngineError(ES_ERR_RESOURCES);
+    if (pa_->mainloopStart(mainloop_) < 0)
+      throw EngineError(ES_ERR_RESOURCES, "starting the sound server's client thread");
     started_ = true;
     const Clock::time_point deadline = Clock::now() + kConnectLimit;
     Locked locked(*pa_, mainloop_);
     context_ = pa_->contextNew(pa_->mainloopApi(mainloop_), "Pinewink");
-    if (!context_) throw EngineError(ES_ERR_OUTPUT);
+    if (!context_) throw EngineError(ES_ERR_OUTPUT, "making a sound server connection");
     pa_->contextStateCallback(context_, &PulseOutput::OnContextChange, this);
     if (pa_->contextConnect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-      throw EngineError(ES_ERR_OUTPUT);
-    WaitFor(locked, deadline, [this] {
+      throw ServerError("connecting to the sound server");
+    WaitFor(locked, deadline, "connecting to the sound server", [this] {
       pa_context_state_t state = pa_->contextState(context_);
-      if (!PA_CONTEXT_IS_GOOD(state)) throw EngineError(ES_ERR_OUTPUT);
+      if (!PA_CONTEXT_IS_GOOD(state)) throw ServerError("connecting to the sound server");
       return state == PA_CONTEXT_READY;
     });
 
@@ -322,7 +340,7 @@ class PulseOutput final : public Output {
     sample.rate = static_cast<uint32_t>(format_.rate);
     sample.channels = static_cast<uint8_t>(format_.channels);
     stream_ = pa_->streamNew(context_, "Music", &sample, nullptr);
-    if (!stream_) throw EngineError(ES_ERR_OUTPUT);
+    if (!stream_) throw ServerError("making a stream");
     pa_->streamStateCallback(stream_, &PulseOutput::OnStreamChange, this);
     pa_->writeCallback(stream_, &PulseOutput::OnRequest, this);
     // The server's queue is as long as the buffers asked for (within reason). It asks for more
@@ -345,11 +363,12 @@ class PulseOutput final : public Output {
     const char* sink = settings.device.empty() ? nullptr : settings.device.c_str();
     auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    const std::string playing = sink ? std::string("playing on sink \"") + sink + "\"" : "playing";
     if (pa_->connectPlayback(stream_, sink, &attr, flags, nullptr, nullptr) < 0)
-      throw EngineError(ES_ERR_OUTPUT);
-    WaitFor(locked, deadline, [this] {
+      throw ServerError(playing);
+    WaitFor(locked, deadline, playing, [&] {
       pa_stream_state_t state = pa_->streamState(stream_);
-      if (!PA_STREAM_IS_GOOD(state)) throw EngineError(ES_ERR_OUTPUT);
+      if (!PA_STREAM_IS_GOOD(state)) throw ServerError(playing);
       return state == PA_STREAM_READY;
     });
     // The server may have chosen other sizes; a piece is never more than it asks for at once.
@@ -363,7 +382,7 @@ class PulseOutput final : public Output {
   // Waits, with the library's lock held for each look, until the server has carried out
   // `operation`, and lets go of it on every way out: cancelled when it has not ended. False when
   // interrupted first; raises as WatchForStall does, and when the operation failed.
-  bool AwaitOperation(Locked& locked, pa_operation* operation) {
+  bool AwaitOperation(Locked& locked, pa_operation* operation, const char* doing) {
     auto letGo = [&] {
       locked.Take();
       if (pa_->operationState(operation) == PA_OPERATION_RUNNING) pa_->operationCancel(operation);
@@ -373,7 +392,7 @@ class PulseOutput final : public Output {
       const pa_operation_state_t state = pa_->operationState(operation);
       if (state != PA_OPERATION_RUNNING) {
         letGo();
-        if (state == PA_OPERATION_CANCELLED || !StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
+        if (state == PA_OPERATION_CANCELLED || !StreamUsable()) throw ServerError(doing);
         return true;
       }
       if (Interrupted()) {
@@ -395,10 +414,13 @@ class PulseOutput final : public Output {
   // Sleeps until `ready` says so; a server that has not answered by the deadline is taken for
   // one that will not.
   template <typename Ready>
-  void WaitFor(Locked& locked, Clock::time_point deadline, Ready&& ready) {
+  void WaitFor(Locked& locked, Clock::time_point deadline, const std::string& doing,
+               Ready&& ready) {
     while (!ready()) {
       Clock::time_point now = Clock::now();
-      if (now >= deadline) throw EngineError(ES_ERR_OUTPUT);
+      if (now >= deadline)
+        throw EngineError(ES_ERR_OUTPUT, doing + ": the sound server did not answer in " +
+                                             std::to_string(kConnectLimit.count()) + " s");
       locked.Release();
       WaitForNews(std::min<Clock::duration>(deadline - now, kLookInterval));
       locked.Take();
@@ -410,19 +432,28 @@ class PulseOutput final : public Output {
            pa_->streamState(stream_) == PA_STREAM_READY;
   }
 
+  // An output failure with the server's own reason for the connection's last error ("Connection
+  // refused", "Connection terminated", "No such entity" for a sink that is not there). Under the
+  // library's lock.
+  EngineError ServerError(const std::string& doing) const {
+    const int error = context_ ? pa_->contextErrno(context_) : PA_ERR_UNKNOWN;
+    const char* words = error != PA_OK ? pa_->errorText(error) : nullptr;
+    return EngineError(ES_ERR_OUTPUT, words ? doing + ": " + words : doing);
+  }
+
   // Writes the staged PCM once the server asks for as much. False when interrupted first.
   bool SendStaged(size_t takenByThisWrite) {
     while (!staged_.empty()) {
       {
         Locked locked(*pa_, mainloop_);
-        if (!StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
+        if (!StreamUsable()) throw ServerError("playing");
         size_t room = pa_->writableSize(stream_);
         if (room != static_cast<size_t>(-1) && room >= std::min(staged_.size(), pieceBytes_)) {
           size_t n = std::min(room, staged_.size());
           n -= n % static_cast<size_t>(format_.FrameBytes());
           if (n > 0) {
             if (pa_->write(stream_, staged_.data(), n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-              throw EngineError(ES_ERR_OUTPUT);
+              throw ServerError("writing to the stream");
             writtenFrames_ += static_cast<int64_t>(n) / format_.FrameBytes();
             staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(n));
             stall_.Moved();
@@ -443,7 +474,7 @@ class PulseOutput final : public Output {
     int64_t readIndex = 0, notRead = 0;
     {
       Locked locked(*pa_, mainloop_);
-      if (!StreamUsable()) throw EngineError(ES_ERR_OUTPUT);
+      if (!StreamUsable()) throw ServerError("playing");
       if (const pa_timing_info* timing = pa_->timingInfo(stream_)) {
         readIndex = timing->read_index;
         notRead = std::max<int64_t>(0, timing->write_index - timing->read_index) -

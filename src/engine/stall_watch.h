@@ -15,7 +15,8 @@ namespace elamp {
 class OutputStalled : public EngineError {
  public:
   explicit OutputStalled(int64_t framesNotPlayed)
-      : EngineError(ES_ERR_OUTPUT), framesNotPlayed_(framesNotPlayed) {}
+      : EngineError(ES_ERR_OUTPUT, "the device stood still while it held sound"),
+        framesNotPlayed_(framesNotPlayed) {}
   int64_t FramesNotPlayed() const { return framesNotPlayed_; }
 
  private:

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
@@ -35,8 +36,10 @@ class WavFileOutput final : public Output {
 
   size_t Write(const uint8_t* pcm, size_t bytes) override {
     // The RIFF sizes are 32-bit: what would not fit is refused as a device failure.
-    if (dataBytes_ + bytes > kMaxDataBytes) throw EngineError(ES_ERR_OUTPUT);
-    if (std::fwrite(pcm, 1, bytes, file_) != bytes) throw EngineError(ES_ERR_OUTPUT);
+    if (dataBytes_ + bytes > kMaxDataBytes)
+      throw EngineError(ES_ERR_OUTPUT, "the WAV file would pass its 4 GB limit");
+    if (std::fwrite(pcm, 1, bytes, file_) != bytes)
+      throw EngineError(ES_ERR_OUTPUT, ErrnoReason("writing the WAV file", errno));
     dataBytes_ += bytes;
     return bytes;
   }
@@ -66,7 +69,7 @@ class WavFileOutput final : public Output {
     header[36] = 'd', header[37] = 'a', header[38] = 't', header[39] = 'a';
     PutLe32(header + 40, static_cast<uint32_t>(dataBytes_));
     if (std::fwrite(header, 1, sizeof header, file_) != sizeof header)
-      throw EngineError(ES_ERR_OUTPUT);
+      throw EngineError(ES_ERR_OUTPUT, ErrnoReason("writing the WAV file", errno));
   }
 
   void Finish() {
@@ -90,8 +93,9 @@ class WavFileOutput final : public Output {
 }  // namespace
 
 std::unique_ptr<Output> OpenWavFileOutput(const std::string& utf8Name, const PcmFormat& format) {
+  errno = 0;
   std::FILE* file = OpenFileUtf8(utf8Name, "wb");
-  if (!file) throw EngineError(ES_ERR_OUTPUT);
+  if (!file) throw EngineError(ES_ERR_OUTPUT, ErrnoReason("making the WAV file", errno));
   try {
     return std::make_unique<WavFileOutput>(file, format);
   } catch (...) {

@@ -35,7 +35,8 @@ class WaveOutOutput final : public Output {
   WaveOutOutput(const OutputSettings& settings, const PcmFormat& format)
       : waveOut_(WaveOutLibrary()), format_(format) {
     event_ = base::UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event_) throw EngineError(ES_ERR_RESOURCES);
+    if (!event_)
+      throw EngineError(ES_ERR_RESOURCES, WindowsReason("making an event", GetLastError()));
     WAVEFORMATEX wfx{};
     wfx.wFormatTag = WAVE_FORMAT_PCM;
     wfx.nChannels = static_cast<WORD>(format.channels);
@@ -44,9 +45,10 @@ class WaveOutOutput final : public Output {
     wfx.nBlockAlign = static_cast<WORD>(format.FrameBytes());
     wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
     const UINT device = ChooseDevice(waveOut_, settings);
-    if (waveOut_.open(&wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_.Get()), 0,
-                      CALLBACK_EVENT) != MMSYSERR_NOERROR)
-      throw EngineError(ES_ERR_OUTPUT);
+    if (const MMRESULT result = waveOut_.open(
+            &wave_, device, &wfx, reinterpret_cast<DWORD_PTR>(event_.Get()), 0, CALLBACK_EVENT);
+        result != MMSYSERR_NOERROR)
+      throw EngineError(ES_ERR_OUTPUT, WaveOutReason(waveOut_, "opening the device", result));
     size_t blockBytes = static_cast<size_t>(settings.bufferBytes);
     blockBytes -= blockBytes % static_cast<size_t>(format.FrameBytes());
     blocks_.resize(static_cast<size_t>(settings.bufferCount));
@@ -54,9 +56,10 @@ class WaveOutOutput final : public Output {
       block.data.resize(blockBytes);
       block.header.lpData = block.data.data();
       block.header.dwBufferLength = static_cast<DWORD>(blockBytes);
-      if (waveOut_.prepareHeader(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
+      if (const MMRESULT result = waveOut_.prepareHeader(wave_, &block.header, sizeof block.header);
+          result != MMSYSERR_NOERROR) {
         Release();
-        throw EngineError(ES_ERR_OUTPUT);
+        throw EngineError(ES_ERR_OUTPUT, WaveOutReason(waveOut_, "preparing a block", result));
       }
     }
   }
@@ -168,8 +171,9 @@ class WaveOutOutput final : public Output {
     Block& block = blocks_[current_];
     block.header.dwBufferLength = static_cast<DWORD>(fill_);
     block.header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    if (waveOut_.write(wave_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
-      throw EngineError(ES_ERR_OUTPUT);
+    if (const MMRESULT result = waveOut_.write(wave_, &block.header, sizeof block.header);
+        result != MMSYSERR_NOERROR)
+      throw EngineError(ES_ERR_OUTPUT, WaveOutReason(waveOut_, "writing to the device", result));
     block.queued = true;
     submittedFrames_ += static_cast<int64_t>(fill_) / format_.FrameBytes();
     fill_ = 0;

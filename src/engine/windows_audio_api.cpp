@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/utf8.h"
 #include "engine/engine_error.h"
 
 namespace elamp {
@@ -17,6 +18,14 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
   if (modeSet) SetThreadErrorMode(previousMode, nullptr);
   return library;
 }
+
+// Why a library could not be had: the system's words for the load or the missing entry.
+struct LoadFailure {
+  std::string reason;
+  void Note(const std::string& doing) {
+    if (reason.empty()) reason = WindowsReason(doing, GetLastError());
+  }
+};
 
 template <typename Entry>
 bool Bind(HMODULE library, Entry& entry, const char* name) {
@@ -42,6 +51,7 @@ const WaveOutApi& WaveOutLibrary() {
   if (const WaveOutApi* instead = waveOutInstead.load()) return *instead;
   static WaveOutApi api;
   static bool loaded = false;
+  static LoadFailure failure;
   static std::once_flag once;
   std::call_once(once, [] {
     HMODULE winmm = LoadSystemLibrary(L"winmm.dll");
@@ -53,9 +63,11 @@ const WaveOutApi& WaveOutLibrary() {
              Bind(winmm, api.write, "waveOutWrite") && Bind(winmm, api.reset, "waveOutReset") &&
              Bind(winmm, api.pause, "waveOutPause") && Bind(winmm, api.restart, "waveOutRestart") &&
              Bind(winmm, api.getPosition, "waveOutGetPosition") &&
-             Bind(winmm, api.close, "waveOutClose");
+             Bind(winmm, api.close, "waveOutClose") &&
+             Bind(winmm, api.getErrorText, "waveOutGetErrorTextW");
+    if (!loaded) failure.Note("loading winmm.dll");
   });
-  if (!loaded) throw EngineError(ES_ERR_OUTPUT);
+  if (!loaded) throw EngineError(ES_ERR_OUTPUT, failure.reason);
   return api;
 }
 
@@ -63,14 +75,24 @@ const DirectSoundApi& DirectSoundLibrary() {
   if (const DirectSoundApi* instead = directSoundInstead.load()) return *instead;
   static DirectSoundApi api;
   static bool loaded = false;
+  static LoadFailure failure;
   static std::once_flag once;
   std::call_once(once, [] {
     HMODULE dsound = LoadSystemLibrary(L"dsound.dll");
     loaded = dsound && Bind(dsound, api.enumerate, "DirectSoundEnumerateW") &&
              Bind(dsound, api.create, "DirectSoundCreate8");
+    if (!loaded) failure.Note("loading dsound.dll");
   });
-  if (!loaded) throw EngineError(ES_ERR_OUTPUT);
+  if (!loaded) throw EngineError(ES_ERR_OUTPUT, failure.reason);
   return api;
+}
+
+std::string WaveOutReason(const WaveOutApi& api, const std::string& doing, MMRESULT result) {
+  wchar_t words[MAXERRORLENGTH] = {};
+  if (api.getErrorText && api.getErrorText(result, words, MAXERRORLENGTH) == MMSYSERR_NOERROR &&
+      words[0] != L'\0')
+    return doing + ": " + base::ToUtf8(words);
+  return doing + ": error " + std::to_string(result);
 }
 
 }  // namespace elamp

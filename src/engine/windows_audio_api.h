@@ -13,6 +13,8 @@
 #include <dsound.h>
 // clang-format on
 
+#include <string>
+
 namespace elamp {
 
 struct WaveOutApi {
@@ -27,6 +29,7 @@ struct WaveOutApi {
   decltype(&::waveOutRestart) restart = nullptr;
   decltype(&::waveOutGetPosition) getPosition = nullptr;
   decltype(&::waveOutClose) close = nullptr;
+  decltype(&::waveOutGetErrorTextW) getErrorText = nullptr;
 };
 
 struct DirectSoundApi {
@@ -35,7 +38,7 @@ struct DirectSoundApi {
 };
 
 // Loaded and bound by the first caller (any thread); an EngineError(ES_ERR_OUTPUT) when the
-// library or one of its entries cannot be had.
+// library or one of its entries cannot be had, with the system's reason.
 const WaveOutApi& WaveOutLibrary();
 const DirectSoundApi& DirectSoundLibrary();
 
@@ -44,5 +47,8 @@ const DirectSoundApi& DirectSoundLibrary();
 // Called while no output is open.
 void UseWaveOutEntries(const WaveOutApi* entries);
 void UseDirectSoundEntries(const DirectSoundApi* entries);
+
+// "<doing>: <waveOut's words for result>", or its number where it has none.
+std::string WaveOutReason(const WaveOutApi& api, const std::string& doing, MMRESULT result);
 
 }  // namespace elamp

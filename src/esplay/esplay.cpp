@@ -27,6 +27,19 @@ using elsounds::TElPlayer;
 using elsounds::TElSException;
 using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
+// A track that stopped although neither a key nor its end stopped it: esplay's own conclusion,
+// which the engine did not report, so the engine has no reason to add to it.
+class TrackCutShort : public TElSException {
+ public:
+  TrackCutShort() : TElSException(ES_ERR_OUTPUT) {}
+};
+
+// What failed, and why where the engine said so; read at once, before another call can fail.
+std::string FailureText(const TElSException& failure, const TElPlayer& player) {
+  const bool engineSaidIt = dynamic_cast<const TrackCutShort*>(&failure) == nullptr;
+  return esplay::FailureText(failure.what(), engineSaidIt ? player.LastErrorReason() : "");
+}
+
 constexpr auto kStatusEvery = std::chrono::milliseconds(250);
 // How often the progress line of a run without keys is drawn again.
 constexpr auto kProgressEvery = std::chrono::milliseconds(250);
@@ -95,7 +108,7 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
     if (mode == ES_MODE_ENDED) break;
     if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) {
       // The engine stops a track on its own only when the sound device fails.
-      throw TElSException(ES_ERR_OUTPUT);
+      throw TrackCutShort();
     }
     auto now = std::chrono::steady_clock::now();
     if (showProgress && now - lastShown >= kProgressEvery) {
@@ -175,7 +188,7 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
     if (mode == ES_MODE_ENDED) break;
-    if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) throw TElSException(ES_ERR_OUTPUT);
+    if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) throw TrackCutShort();
     auto now = std::chrono::steady_clock::now();
     if (now >= nextStatus) {
       keyboard.Status(StateOf(player, mode, durationMs));
@@ -250,7 +263,7 @@ bool StartEngine(TElPlayer& player, const esplay::Options& options) {
     }
     return true;
   } catch (const TElSException& e) {
-    std::fprintf(stderr, "esplay: %s.\n", e.what());
+    std::fprintf(stderr, "esplay: %s.\n", FailureText(e, player).c_str());
     return false;
   }
 }
@@ -286,11 +299,12 @@ int PlayFiles(TElPlayer& player, const esplay::Options& options, Keyboard* keybo
     try {
       end = PlayFile(player, file, options.repeat, showProgress, keyboard);
     } catch (const TElSException& e) {
+      const std::string failure = FailureText(e, player);
       if (keyboard)
         keyboard->ClearStatus();
       else if (showProgress)
         std::printf("\n");
-      std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), e.what());
+      std::fprintf(stderr, "esplay: %s: %s.\n", file.c_str(), failure.c_str());
       try {
         player.Close();
       } catch (const TElSException&) {

@@ -49,4 +49,8 @@ std::string StreamInfoLine(const elsounds::TElPlayer::StreamInfo& info) {
   return line + ", " + std::to_string(info.bitrate) + " kbit/s";
 }
 
+std::string FailureText(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + " (" + reason + ")";
+}
+
 }  // namespace esplay

@@ -1,5 +1,5 @@
 // What esplay prints: the engine line (or, asked for versions, the engine's version), a line per
-// track, the progress line, and the stream information asked for with a key.
+// track, the progress line, the stream information asked for with a key, and what failed.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,8 @@ std::string TrackLine(const std::string& file, int32_t durationMs,
 std::string ProgressLine(int32_t positionMs, int32_t durationMs);
 // "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s".
 std::string StreamInfoLine(const elsounds::TElPlayer::StreamInfo& info);
+// A failure's message, and the engine's reason where it gave one ("" where not): "Output device
+// failure (connecting to the sound server: Connection refused)".
+std::string FailureText(const std::string& message, const std::string& reason);
 
 }  // namespace esplay

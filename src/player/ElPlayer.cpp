@@ -101,6 +101,14 @@ std::string TElPlayer::Version() const {
   return QueryEngineText(entries_->ESGetVersion).value_or("");
 }
 
+std::string TElPlayer::LastErrorReason() const {
+  if (handle_ == 0 || !entries_->ESLastErrorReason) return "";
+  const auto reasonOf = [this](char* buffer, int32_t* length) {
+    return entries_->ESLastErrorReason(handle_, buffer, length);
+  };
+  return QueryEngineText(reasonOf).value_or("");
+}
+
 // --- module life --------------------------------------------------------------------------
 
 void TElPlayer::InitModule() {
@@ -119,6 +127,11 @@ void TElPlayer::InitModule() {
   complete = complete && entries->name != nullptr;
   ELAMP_ENTRIES(ELSOUNDS_BIND_ENTRY)
 #undef ELSOUNDS_BIND_ENTRY
+  // An optional entry is bound when the module has it; without it the player does without.
+#define ELSOUNDS_BIND_OPTIONAL_ENTRY(result, name, params) \
+  entries->name = reinterpret_cast<name##Proc>(module_->Find(#name));
+  ELAMP_OPTIONAL_ENTRIES(ELSOUNDS_BIND_OPTIONAL_ENTRY)
+#undef ELSOUNDS_BIND_OPTIONAL_ENTRY
   // The module stays loaded after a refusal; DeInitModule (or the destructor) unloads it.
   if (!complete) throw TElSException(ES_ERR_LOAD);
   entries_ = std::move(entries);

@@ -1,5 +1,6 @@
 // The player component: a manager holding players, each of which loads an engine module
-// ("elamp.esp"), binds its 34 entries by name and forwards every operation to it.
+// ("elamp.esp"), binds its 34 entries (and the optional ones it has) by name and forwards every
+// operation to it.
 //
 // Two failure styles (see TElPlayer): actions raise TElSException only for an engine code > 0;
 // setting assignments always raise once the engine refused them, "No error" included.
@@ -88,6 +89,11 @@ class TElPlayer {
   std::string Version() const;
   ESHandle EngineHandle() const { return handle_; }
   int32_t LastError() const { return lastError_; }
+  // Why the engine's last failure happened, in its own words: asked of the engine on each call
+  // (ESLastErrorReason), so read it at once after the TElSException it explains. "" when the
+  // engine did not say, or its module has no ESLastErrorReason. The actions do not ask for it:
+  // a failure costs the engine calls it always did, and no more.
+  std::string LastErrorReason() const;
   bool Initialized() const { return handle_ != 0; }
 
   // Operations.  Each raises 11 ("Module not initialized") while EngineHandle() is 0.

@@ -10,6 +10,7 @@ namespace elsounds {
 struct TElPlayer::Entries {
 #define ELSOUNDS_ENTRY_FIELD(result, name, params) name##Proc name = nullptr;
   ELAMP_ENTRIES(ELSOUNDS_ENTRY_FIELD)
+  ELAMP_OPTIONAL_ENTRIES(ELSOUNDS_ENTRY_FIELD)  // nullptr when the module lacks one
 #undef ELSOUNDS_ENTRY_FIELD
 };
 

@@ -6,7 +6,7 @@
 
 namespace elsounds {
 
-std::optional<std::string> QueryEngineText(TextEntry entry) {
+std::optional<std::string> QueryEngineText(const TextEntry& entry) {
   // The length query's own flag is not looked at: the second call's decides.  The length starts
   // at 0 and is bounded, so a module that fails it without writing the length, or writes
   // nonsense, still gets a buffer of a sane size or none.

@@ -2,6 +2,7 @@
 // faulty module: it never trusts a length it did not bound, nor a terminator it did not write.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,13 +10,14 @@
 
 namespace elsounds {
 
-using TextEntry = ESBool(ES_CALL*)(char* buffer, int32_t* length);
+// One of the module's text entries, or a call of one that takes a handle as well.
+using TextEntry = std::function<ESBool(char* buffer, int32_t* length)>;
 
 // A text longer than this is taken for a module's fault, not for a name or a pattern list.
 inline constexpr int32_t kMaxEngineTextLength = 64 * 1024;
 
 // The module's text, or nothing when the second call fails or the reported length is out of
 // bounds.
-std::optional<std::string> QueryEngineText(TextEntry entry);
+std::optional<std::string> QueryEngineText(const TextEntry& entry);
 
 }  // namespace elsounds

@@ -13,12 +13,13 @@ namespace recording {
 
 // The module files built by tests/modules (absolute paths).
 enum class Variant {
-  kFull,                 // all 34 entries
-  kWithoutESInitModule,  // one entry missing: the first
-  kWithoutESGetVersion,  // one entry missing: one the player never calls
-  kWithoutESLastError,   // one entry missing: the last
-  kInitReturnsZero,      // ESInitModule returns 0
-  kLeavesMark,           // all entries; loading it leaves "<its path>.loaded"
+  kFull,                      // all 34 entries and the optional ones
+  kWithoutESInitModule,       // one entry missing: the first
+  kWithoutESGetVersion,       // one entry missing: one the player never calls
+  kWithoutESLastError,        // one entry missing: the last of the 34
+  kWithoutESLastErrorReason,  // an optional entry missing
+  kInitReturnsZero,           // ESInitModule returns 0
+  kLeavesMark,                // all entries; loading it leaves "<its path>.loaded"
 };
 std::string ModulePath(Variant variant);
 

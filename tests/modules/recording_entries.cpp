@@ -1,5 +1,5 @@
-// The 34 engine entries of a recording module: each logs its call with its arguments and gives
-// the answer the test scripted (success by default).
+// The engine entries of a recording module, the 34 and the optional ones: each logs its call
+// with its arguments and gives the answer the test scripted (success by default).
 #include <algorithm>
 #include <cstring>
 
@@ -226,6 +226,11 @@ ESBool ES_CALL ESCanSetVolume(ESHandle h) {
 int32_t ES_CALL ESLastError(ESHandle h) {
   Log("ESLastError", Arg(h));
   return TheState().lastError;
+}
+
+// A text like the four without a handle, set with RecSetText; none until then.
+ESBool ES_CALL ESLastErrorReason(ESHandle, char* buffer, int32_t* length) {
+  return Text("ESLastErrorReason", "", buffer, length);
 }
 
 }  // extern "C"

@@ -72,7 +72,8 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
       << r.out;
   EXPECT_NE(r.out.find(dir.File("a.mp3") + "  0:01  44100 Hz  2 ch  [2/2]"), std::string::npos)
       << r.out;
-  EXPECT_EQ(r.err, "esplay: " + dir.File("empty.mp3") + ": Input stream failure.\n");
+  EXPECT_EQ(r.err,
+            "esplay: " + dir.File("empty.mp3") + ": Input stream failure (the file is empty).\n");
   EXPECT_NE(r.out.find(dir.File("b.mp3") + "  0:02  22050 Hz  mono  [2/2]"), std::string::npos)
       << "the file after the failure still plays: " << r.out;
 }
@@ -125,6 +126,30 @@ TEST(Esplay, WritesTheTrackToAWavFile) {
   WavData wav = ReadWav(dir.File("out.wav"));
   EXPECT_TRUE(wav.valid);
   EXPECT_EQ(wav.pcm.size(), 44100u * 4);
+}
+
+// An output that cannot be had is named with the engine's reason: what it was doing and what the
+// system or the sound server answered.
+TEST(Esplay, SaysWhyTheOutputFailed) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  const struct {
+    std::string prefix, args, reason;
+  } cases[] = {
+      {"", "--out file:" + dir.File("no/such/out.wav"),
+       "making the WAV file: No such file or directory"},
+      {"PULSE_SERVER=unix:" + dir.File("no-server"), "",
+       "connecting to the sound server: Connection refused"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunEsplay(c.args + " " + dir.File("a.mp3"), c.prefix);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err,
+              "esplay: " + dir.File("a.mp3") + ": Output device failure (" + c.reason + ").\n");
+  }
 }
 
 // --start and --volume without a terminal: each file begins at the time given, at the level given.

@@ -21,17 +21,19 @@ struct Case {
   std::optional<size_t> chosen;  // nothing: the system's default
   bool refused;
   bool listAsked;
+  std::string reason;  // a refusal's
 };
 
 const Case kCases[] = {
-    {"the default", "", 0, std::nullopt, false, false},
-    {"a number below 1 is the default", "", -1, std::nullopt, false, false},
-    {"the first device", "", 1, 0, false, true},
-    {"the third device", "", 3, 2, false, true},
-    {"a number beyond the list", "", 4, std::nullopt, true, true},
-    {"a name in another case", "headphones (usb)", 0, 2, false, true},
-    {"a name wins over the number", "SPEAKERS", 3, 0, false, true},
-    {"an unknown name", "Line Out", 1, std::nullopt, true, true},
+    {"the default", "", 0, std::nullopt, false, false, ""},
+    {"a number below 1 is the default", "", -1, std::nullopt, false, false, ""},
+    {"the first device", "", 1, 0, false, true, ""},
+    {"the third device", "", 3, 2, false, true, ""},
+    {"a number beyond the list", "", 4, std::nullopt, true, true,
+     "there is no device 4: the system has 3"},
+    {"a name in another case", "headphones (usb)", 0, 2, false, true, ""},
+    {"a name wins over the number", "SPEAKERS", 3, 0, false, true, ""},
+    {"an unknown name", "Line Out", 1, std::nullopt, true, true, "no device is named \"Line Out\""},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -56,6 +58,7 @@ TEST_P(DeviceChoice, FollowsTheNameThenTheNumber) {
       ADD_FAILURE() << "chose a device";
     } catch (const elamp::EngineError& e) {
       EXPECT_EQ(e.Code(), ES_ERR_OUTPUT);
+      EXPECT_EQ(e.Reason(), c.reason);
     }
   } else {
     EXPECT_EQ(elamp::ChooseListedDevice(settings, list), c.chosen);

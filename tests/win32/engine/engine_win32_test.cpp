@@ -66,24 +66,53 @@ std::string Media(const char* name) {
 }
 
 TEST(EngineWin32, ExportsEveryEntryByItsPlainName) {
-  EXPECT_EQ(Engine().bound, ELAMP_ENTRY_COUNT);
+  EXPECT_EQ(Engine().bound, kEveryEntry);
   HMODULE module = GetModuleHandleW(L"elamp.esp");
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(GetProcAddress(module, "_ESOpen@4"), nullptr) << "no decorated names";
   EXPECT_EQ(GetProcAddress(module, "ESOpen@4"), nullptr);
 }
 
+// Each with the reason the engine gives: what it was doing and, where the system said, why.
 TEST(EngineWin32, BadInputsAreInputFailures) {
   std::string folder = TempFolder();
   WriteFile(folder + "empty.mp3", {});
   WriteFile(folder + "random.mp3", RandomBytes(100000, 5));
   CreateDirectoryA((folder + "x.mp3").c_str(), nullptr);
-  for (const char* name : {"missing.mp3", "empty.mp3", "random.mp3", "x.mp3"}) {
+  const struct {
+    const char* name;
+    std::string reasonStart;
+  } inputs[] = {
+      {"missing.mp3", "opening the file: No such file or directory"},
+      {"empty.mp3", "the file is empty"},
+      {"random.mp3", "no MPEG audio found: "},
+      {"x.mp3", "opening the file: Permission denied"},  // what the C runtime says of a folder
+  };
+  for (const auto& input : inputs) {
     Handle h;
-    ASSERT_TRUE(Engine().ESSetInputName(h, (folder + name).c_str()));
-    EXPECT_FALSE(Engine().ESOpen(h)) << name;
-    EXPECT_EQ(Engine().ESLastError(h), ES_ERR_INPUT) << name;
-    EXPECT_EQ(Engine().ESGetPlayerMode(h), ES_MODE_CLOSED) << name;
+    ASSERT_TRUE(Engine().ESSetInputName(h, (folder + input.name).c_str()));
+    EXPECT_FALSE(Engine().ESOpen(h)) << input.name;
+    EXPECT_EQ(Engine().ESLastError(h), ES_ERR_INPUT) << input.name;
+    EXPECT_EQ(ReasonOf(Engine(), h).substr(0, input.reasonStart.size()), input.reasonStart)
+        << input.name << ": " << ReasonOf(Engine(), h);
+    EXPECT_EQ(Engine().ESGetPlayerMode(h), ES_MODE_CLOSED) << input.name;
+  }
+}
+
+// A device asked for by a name or a number the system does not have is refused with the names
+// it was asked by.
+TEST(EngineWin32, AnUnknownDeviceIsNamedInTheReason) {
+  const std::string mp3 = Media("tone.mp3");
+  if (mp3.empty()) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set (ctest sets it)";
+  Handle h;
+  ASSERT_TRUE(Engine().ESSetInputName(h, mp3.c_str()));
+  ASSERT_TRUE(Engine().ESOpen(h));
+  for (int32_t mode : {ES_OUTPUT_MMSYSTEM, ES_OUTPUT_DIRECTSOUND}) {
+    ASSERT_TRUE(Engine().ESSetOutputMode(h, mode));
+    ASSERT_TRUE(Engine().ESSetOutputDev(h, "No Such Speakers"));
+    EXPECT_FALSE(Engine().ESInitStream(h)) << mode;
+    EXPECT_EQ(Engine().ESLastError(h), ES_ERR_OUTPUT) << mode;
+    EXPECT_EQ(ReasonOf(Engine(), h), "no device is named \"No Such Speakers\"") << mode;
   }
 }
 

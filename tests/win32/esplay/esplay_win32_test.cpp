@@ -124,7 +124,7 @@ TEST(EsplayExe, NamesAFileThatDoesNotOpenWithTheSystemsReasonAndGoesOn) {
   EXPECT_EQ(r.err, "esplay: " + ToUtf8(missing) + ": " + SystemMessage(ERROR_FILE_NOT_FOUND) +
                        ".\n" + "esplay: " + ToUtf8(folder) + ": " +
                        SystemMessage(ERROR_ACCESS_DENIED) + ".\n" + "esplay: " + ToUtf8(empty) +
-                       ": Input stream failure.\n");
+                       ": Input stream failure (the file is empty).\n");
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ void* FindEntry(void* module, const char* name) {
 
 }  // namespace
 
+std::string ReasonOf(const EngineApi& engine, ESHandle h) {
+  int32_t length = -1;
+  if (!engine.ESLastErrorReason(h, nullptr, &length) || length < 0) return "<query failed>";
+  std::string reason(static_cast<size_t>(length) + 1, '\0');
+  int32_t capacity = length + 1;
+  if (!engine.ESLastErrorReason(h, reason.data(), &capacity)) return "<query failed>";
+  reason.resize(static_cast<size_t>(length));
+  return reason;
+}
+
 const EngineApi* LoadEngine(const std::string& path, std::string* error) {
   static EngineApi api;
   static std::string loadError;
@@ -45,6 +55,7 @@ const EngineApi* LoadEngine(const std::string& path, std::string* error) {
   else                                                               \
     loadError += std::string(loadError.empty() ? "missing: " : ", ") + #name;
       ELAMP_ENTRIES(ENGINE_API_BIND)
+      ELAMP_OPTIONAL_ENTRIES(ENGINE_API_BIND)
 #undef ENGINE_API_BIND
     }
   }
