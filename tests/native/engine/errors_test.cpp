@@ -132,17 +132,7 @@ TEST(EngineErrors, UnreadableFileIsAnInputFailure) {
   EXPECT_EQ(attempt.error, ES_ERR_INPUT);
 }
 
-class WithTone : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneRecipe tone;
-    tone.seconds = 1;
-    ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
-  }
-  std::string mp3() const { return dir.File("t.mp3"); }
-  TempDir dir;
-};
+using WithTone = ToneCase;
 
 TEST_F(WithTone, OutputThatCannotBeOpenedFailsAtInitStream) {
   EngineHandle h;

@@ -45,17 +45,7 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-class FailureReason : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneRecipe tone;
-    tone.seconds = 1;
-    ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
-  }
-  std::string mp3() const { return dir.File("t.mp3"); }
-  TempDir dir;
-};
+using FailureReason = ToneCase;
 
 struct ReasonCase {
   const char* name;

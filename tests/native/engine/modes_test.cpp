@@ -12,16 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class EngineModes : public ::testing::Test {
+class EngineModes : public ToneCase {
  protected:
-  void SetUp() override {
-    if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
-    ToneRecipe tone;
-    tone.seconds = 2;
-    ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
-  }
-  std::string mp3() const { return dir.File("t.mp3"); }
-  TempDir dir;
+  EngineModes() : ToneCase(2) {}
 };
 
 TEST_F(EngineModes, WholeLifeAndRestartFromTheStart) {

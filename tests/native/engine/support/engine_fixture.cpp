@@ -14,6 +14,13 @@ const EngineApi& Engine() {
   return *api;
 }
 
+void ToneCase::SetUp() {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  ToneRecipe tone;
+  tone.seconds = seconds_;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), mp3()));
+}
+
 bool WaitForMode(ESHandle h, int32_t mode, std::chrono::milliseconds deadline) {
   auto until = std::chrono::steady_clock::now() + deadline;
   while (std::chrono::steady_clock::now() < until) {

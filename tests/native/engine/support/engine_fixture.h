@@ -1,5 +1,6 @@
 // Small helpers shared by the engine tests: the loaded module, a handle that is always released,
-// waiting for a mode, and a callback output whose pace the test controls.
+// a case with a tone to play, waiting for a mode, and a callback output whose pace the test
+// controls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine_api.h"
+#include "media.h"
 
 namespace enginetest {
 
@@ -33,6 +35,18 @@ class EngineHandle {
 
  private:
   ESHandle h_;
+};
+
+// A case with a stereo tone of `seconds` at mp3(), made with sox and lame (skipped without them).
+class ToneCase : public ::testing::Test {
+ protected:
+  explicit ToneCase(int seconds = 1) : seconds_(seconds) {}
+  void SetUp() override;
+  std::string mp3() const { return dir.File("t.mp3"); }
+  TempDir dir;
+
+ private:
+  int seconds_;
 };
 
 // Polls the mode until it equals `mode` or the deadline passes.
