@@ -63,10 +63,10 @@ bool OpenFile(ESHandle h, const std::string& path) {
   return Engine().ESSetInputName(h, path.c_str()) && Engine().ESOpen(h);
 }
 
-bool InitStreamTo(ESHandle h, const std::string& input, int32_t mode, const std::string& name) {
+bool StartsTo(ESHandle h, const std::string& input, int32_t mode, const std::string& name) {
   const EngineApi& e = Engine();
   return e.ESSetInputName(h, input.c_str()) && e.ESOpen(h) && e.ESSetOutputMode(h, mode) &&
-         e.ESSetOutputName(h, name.c_str()) && e.ESInitStream(h);
+         e.ESSetOutputName(h, name.c_str()) && Starts(e, h);
 }
 
 class FailureReasons : public FailureReason, public ::testing::WithParamInterface<ReasonCase> {};
@@ -115,25 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                    ES_ERR_INPUT, "no MPEG audio found: ..."},
         ReasonCase{"wav_in_a_missing_folder",
                    [](ESHandle h, const std::string& mp3, const TempDir& d) {
-                     return InitStreamTo(h, mp3, ES_OUTPUT_FILE, d.File("no/such/out.wav"));
+                     return StartsTo(h, mp3, ES_OUTPUT_FILE, d.File("no/such/out.wav"));
                    },
                    ES_ERR_OUTPUT, "making the WAV file: No such file or directory"},
         ReasonCase{"wav_onto_a_folder",
                    [](ESHandle h, const std::string& mp3, const TempDir& d) {
-                     return InitStreamTo(h, mp3, ES_OUTPUT_FILE, d.Path());
+                     return StartsTo(h, mp3, ES_OUTPUT_FILE, d.Path());
                    },
                    ES_ERR_OUTPUT, "making the WAV file: Is a directory"},
         ReasonCase{"callback_output_refuses_the_format",
                    [](ESHandle h, const std::string& mp3, const TempDir&) {
                      Engine().ESSetOutCB(h, Refuse, RefuseInit, nullptr);
-                     return InitStreamTo(h, mp3, ES_OUTPUT_CALLBACK, "");
+                     return StartsTo(h, mp3, ES_OUTPUT_CALLBACK, "");
                    },
                    ES_ERR_OUTPUT, "the output's action callback refused the format"},
         ReasonCase{"no_sound_server",
                    [](ESHandle h, const std::string& mp3, const TempDir& d) {
                      // A server address with nothing behind it: the library's own words.
                      ScopedVariable server("PULSE_SERVER", ("unix:" + d.File("none")).c_str());
-                     return InitStreamTo(h, mp3, ES_OUTPUT_MMSYSTEM, "");
+                     return StartsTo(h, mp3, ES_OUTPUT_MMSYSTEM, "");
                    },
                    ES_ERR_OUTPUT, "connecting to the sound server: Connection refused"}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });

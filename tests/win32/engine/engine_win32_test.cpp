@@ -104,13 +104,13 @@ TEST(EngineWin32, BadInputsAreInputFailures) {
 TEST(EngineWin32, AnUnknownDeviceIsNamedInTheReason) {
   const std::string mp3 = Media("tone.mp3");
   if (mp3.empty()) GTEST_SKIP() << "PINEWINK_ENGINE_MEDIA is not set (ctest sets it)";
-  Handle h;
-  ASSERT_TRUE(Engine().ESSetInputName(h, mp3.c_str()));
-  ASSERT_TRUE(Engine().ESOpen(h));
   for (int32_t mode : {ES_OUTPUT_MMSYSTEM, ES_OUTPUT_DIRECTSOUND}) {
+    Handle h;
+    ASSERT_TRUE(Engine().ESSetInputName(h, mp3.c_str()));
+    ASSERT_TRUE(Engine().ESOpen(h));
     ASSERT_TRUE(Engine().ESSetOutputMode(h, mode));
     ASSERT_TRUE(Engine().ESSetOutputDev(h, "No Such Speakers"));
-    EXPECT_FALSE(Engine().ESInitStream(h)) << mode;
+    EXPECT_FALSE(Starts(Engine(), h)) << mode;
     EXPECT_EQ(Engine().ESLastError(h), ES_ERR_OUTPUT) << mode;
     EXPECT_EQ(ReasonOf(Engine(), h), "no device is named \"No Such Speakers\"") << mode;
   }

@@ -1,5 +1,8 @@
 #include "engine_api.h"
 
+#include <chrono>
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -36,6 +39,15 @@ std::string ReasonOf(const EngineApi& engine, ESHandle h) {
   if (!engine.ESLastErrorReason(h, reason.data(), &capacity)) return "<query failed>";
   reason.resize(static_cast<size_t>(length));
   return reason;
+}
+
+bool Starts(const EngineApi& engine, ESHandle h) {
+  if (!engine.ESInitStream(h) || !engine.ESPlay(h)) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((engine.ESGetPlayerMode(h) & 0xff) == ES_MODE_PLAYING &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return !((engine.ESGetPlayerMode(h) & 0xff) == ES_MODE_ENDED && engine.ESLastError(h) != 0);
 }
 
 const EngineApi* LoadEngine(const std::string& path, std::string* error) {

@@ -24,6 +24,11 @@ inline constexpr int kEveryEntry = ELAMP_ENTRY_COUNT ELAMP_OPTIONAL_ENTRIES(ENGI
 // ESLastErrorReason through the two-call query; "<query failed>" when either call fails.
 std::string ReasonOf(const EngineApi& engine, ESHandle h);
 
+// ESInitStream, then ESPlay: false once the start has failed. A device still opening when
+// ESInitStream has waited its time (a busy machine) fails later, as the end of the track it could
+// not begin, with the failure as the last error; that is waited for, up to 30 s.
+bool Starts(const EngineApi& engine, ESHandle h);
+
 // Loads the module once per process (it stays loaded); the path is the built elamp.esp.
 // Returns nullptr and fills `error` when the module or an entry is missing.
 const EngineApi* LoadEngine(const std::string& path, std::string* error);
