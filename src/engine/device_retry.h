@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace elamp {
 
@@ -40,6 +41,14 @@ class DeviceRetry {
 
   // True once no device has played for kKeepTryingFor since the first failure of this run.
   bool GaveUp(Clock::time_point now) const { return failing_ && now - since_ >= kKeepTryingFor; }
+
+  // Why a wait that gave up ended: the rule's time, and what the last try was answered.
+  static std::string GaveUpReason(const std::string& lastTry) {
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(kKeepTryingFor).count();
+    std::string reason = "no device played for " + std::to_string(minutes) + " minutes";
+    if (!lastTry.empty()) reason += "; the last try: " + lastTry;
+    return reason;
+  }
 
  private:
   bool failing_ = false;

@@ -19,11 +19,7 @@ constexpr size_t kPieceBytes = 16384;
 constexpr int32_t kFullVolume = 65535;
 
 Failure GaveUpOnDevices(const Failure& lastTry) {
-  const auto minutes =
-      std::chrono::duration_cast<std::chrono::minutes>(DeviceRetry::kKeepTryingFor).count();
-  std::string reason = "no device played for " + std::to_string(minutes) + " minutes";
-  if (!lastTry.reason.empty()) reason += "; the last try: " + lastTry.reason;
-  return {ES_ERR_OUTPUT, reason};
+  return {ES_ERR_OUTPUT, DeviceRetry::GaveUpReason(lastTry.reason)};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "esplay/device_wait.h"
 #include "esplay/keys.h"
 #include "esplay/options.h"
 #include "esplay/report.h"
@@ -25,19 +26,33 @@ namespace {
 
 using elsounds::TElPlayer;
 using elsounds::TElSException;
+using esplay::DeviceWait;
 using KeyTerminalPtr = std::unique_ptr<esplay::KeyTerminal>;
 
-// A track that stopped although neither a key nor its end stopped it: esplay's own conclusion,
-// which the engine did not report, so the engine has no reason to add to it.
-class TrackCutShort : public TElSException {
+// A failure that esplay concludes itself rather than one the engine reported, with esplay's own
+// reason ("" for none): the engine's last reason belongs to something else.
+class OwnFailure : public TElSException {
  public:
-  TrackCutShort() : TElSException(ES_ERR_OUTPUT) {}
+  explicit OwnFailure(std::string reason = "")
+      : TElSException(ES_ERR_OUTPUT), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
-// What failed, and why where the engine said so; read at once, before another call can fail.
+// A track that stopped although neither a key nor its end stopped it.
+class TrackCutShort : public OwnFailure {};
+
+// Why it failed: esplay's own reason, or the engine's, read at once, before another call can fail.
+std::string ReasonOf(const TElSException& failure, const TElPlayer& player) {
+  if (const auto* own = dynamic_cast<const OwnFailure*>(&failure)) return own->Reason();
+  return player.LastErrorReason();
+}
+
+// What failed, and why where esplay or the engine said so.
 std::string FailureText(const TElSException& failure, const TElPlayer& player) {
-  const bool engineSaidIt = dynamic_cast<const TrackCutShort*>(&failure) == nullptr;
-  return esplay::FailureText(failure.what(), engineSaidIt ? player.LastErrorReason() : "");
+  return esplay::FailureText(failure.what(), ReasonOf(failure, player));
 }
 
 constexpr auto kStatusEvery = std::chrono::milliseconds(250);
@@ -74,6 +89,12 @@ class Keyboard {
   esplay::StatusPainter painter_;
 };
 
+// Whether the track plays on a sound device, in real time, rather than into a file or a callback.
+bool PlaysOnASoundDevice(const TElPlayer& player) {
+  return player.OutputMode() == elsounds::omMMSystem ||
+         player.OutputMode() == elsounds::omDirectSound;
+}
+
 int32_t LengthOrUnknown(TElPlayer& player) {
   try {
     return player.GetSize();
@@ -99,9 +120,7 @@ void RaiseFailureOfTheEnd(TElPlayer& player) {
 // that plays in real time is looked at a few times a second (each look wakes the process); one
 // decoded to a file or to nothing ends as fast as decoding goes, so it is looked at often.
 void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
-  const bool realTime =
-      player.OutputMode() == elsounds::omMMSystem || player.OutputMode() == elsounds::omDirectSound;
-  const auto pollEvery = std::chrono::milliseconds(realTime ? 200 : 2);
+  const auto pollEvery = std::chrono::milliseconds(PlaysOnASoundDevice(player) ? 200 : 2);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
@@ -181,9 +200,7 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
 // answered as it comes.  Raises as WaitForEnd does.
 TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::StreamInfo& info,
                       Keyboard& keyboard) {
-  const bool realTime =
-      player.OutputMode() == elsounds::omMMSystem || player.OutputMode() == elsounds::omDirectSound;
-  const auto lookEvery = realTime ? kStatusEvery : std::chrono::milliseconds(2);
+  const auto lookEvery = PlaysOnASoundDevice(player) ? kStatusEvery : std::chrono::milliseconds(2);
   auto nextStatus = std::chrono::steady_clock::now();
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
@@ -212,10 +229,74 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
   return TrackEnd::kPlayed;
 }
 
+// Waits `pause` before the next try for a sound device; with a keyboard, a key that leaves the
+// file (or the run) ends the wait, and the file, at once.
+std::optional<TrackEnd> PauseBeforeNextTry(DeviceWait::Clock::duration pause, Keyboard* keyboard) {
+  if (!keyboard) {
+    std::this_thread::sleep_for(pause);
+    return std::nullopt;
+  }
+  for (const auto until = DeviceWait::Clock::now() + pause;;) {
+    const auto now = DeviceWait::Clock::now();
+    if (now >= until) return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    for (esplay::KeyAction action : esplay::ActionsForKeys(
+             keyboard->Terminal().ReadKeys(left + std::chrono::milliseconds(1)))) {
+      if (action == esplay::KeyAction::kNextFile) return TrackEnd::kNextFile;
+      if (action == esplay::KeyAction::kPreviousFile) return TrackEnd::kPreviousFile;
+      if (action == esplay::KeyAction::kQuit) return TrackEnd::kQuit;
+    }
+  }
+}
+
+// One round of the open file: its track from the start to its end, or to a key that leaves it.
+// A sound device that the track cannot have at its start (the engine reports that at once, or,
+// when the device was still opening as ESInitStream returned, as the end of a track that was
+// never heard) is waited for by DeviceWait, and the round begun again once one answers. One
+// that failed after the track was heard was waited for by the engine already: that is reported.
+TrackEnd PlayRound(TElPlayer& player, int32_t duration, const TElPlayer::StreamInfo& info,
+                   bool showProgress, Keyboard* keyboard, DeviceWait& deviceWait) {
+  for (;;) {
+    std::optional<int32_t> startedAt;
+    try {
+      player.InitStream();
+      player.Play();
+      startedAt = player.GetPosition();
+      TrackEnd end = TrackEnd::kPlayed;
+      if (keyboard)
+        end = PlayWithKeys(player, duration, info, *keyboard);
+      else
+        WaitForEnd(player, duration, showProgress);
+      deviceWait.Reached();
+      return end;
+    } catch (const TElSException& e) {
+      if (e.ErrorCode() != ES_ERR_OUTPUT || !PlaysOnASoundDevice(player)) throw;
+      if (startedAt && player.GetPosition() > *startedAt) {
+        deviceWait.GaveUp();
+        throw;
+      }
+      const std::string reason = ReasonOf(e, player);
+      const DeviceWait::AfterFailedStart after = deviceWait.FailedStart(DeviceWait::Clock::now());
+      if (after.waitedInVain) throw OwnFailure(elamp::DeviceRetry::GaveUpReason(reason));
+      if (!after.pause) throw;
+      if (after.waitBegins) {
+        if (keyboard)
+          keyboard->ClearStatus();
+        else if (showProgress)
+          std::printf("\n");
+        std::fprintf(stderr, "esplay: waiting for a sound device: %s.\n",
+                     esplay::FailureText(e.what(), reason).c_str());
+        std::fflush(stderr);
+      }
+      if (std::optional<TrackEnd> left = PauseBeforeNextTry(*after.pause, keyboard)) return *left;
+    }
+  }
+}
+
 // Plays one file `rounds` times: the start sequence once, then the restart on each end.  With a
 // keyboard, a key may leave the file before that.
 TrackEnd PlayFile(TElPlayer& player, const std::string& file, int rounds, bool showProgress,
-                  Keyboard* keyboard) {
+                  Keyboard* keyboard, DeviceWait& deviceWait) {
   if (player.GetPlayerMode() != ES_MODE_CLOSED) player.Close();
   player.SetInputName(file);
   player.Open();
@@ -229,15 +310,9 @@ TrackEnd PlayFile(TElPlayer& player, const std::string& file, int rounds, bool s
       std::printf("%s\n", trackLine.c_str());
       std::fflush(stdout);
     }
-    player.InitStream();
-    player.Play();
-    if (!keyboard) {
-      WaitForEnd(player, duration, showProgress);
-      continue;
-    }
-    const TrackEnd end = PlayWithKeys(player, duration, info, *keyboard);
+    const TrackEnd end = PlayRound(player, duration, info, showProgress, keyboard, deviceWait);
     if (end != TrackEnd::kPlayed) {
-      keyboard->ClearStatus();
+      if (keyboard) keyboard->ClearStatus();
       player.Close();
       return end;
     }
@@ -277,6 +352,7 @@ int PlayFiles(TElPlayer& player, const esplay::Options& options, Keyboard* keybo
   const std::vector<std::string>& files = options.files;
   bool goingBack = false;
   size_t index = 0;
+  DeviceWait deviceWait;  // across the files: a sound server that restarts between two of them
   auto passOver = [&] {
     status = esplay::kExitFailed;
     if (goingBack && index > 0) {
@@ -297,7 +373,7 @@ int PlayFiles(TElPlayer& player, const esplay::Options& options, Keyboard* keybo
     }
     TrackEnd end = TrackEnd::kPlayed;
     try {
-      end = PlayFile(player, file, options.repeat, showProgress, keyboard);
+      end = PlayFile(player, file, options.repeat, showProgress, keyboard, deviceWait);
     } catch (const TElSException& e) {
       const std::string failure = FailureText(e, player);
       if (keyboard)

@@ -78,9 +78,35 @@ TEST(Esplay, PlaysEveryFileAndReportsFailures) {
       << "the file after the failure still plays: " << r.out;
 }
 
+// The notice esplay gives once when a track cannot have its sound device and it waits for one.
+std::string WaitingNotice(const std::string& reason) {
+  return "esplay: waiting for a sound device: Output device failure (" + reason + ").\n";
+}
+
+// Standard error without esplay's notices that it waits for a sound device, which a restart of
+// the server may or may not give, as it falls between two tracks or in the middle of one.
+std::string WithoutWaitingNotices(const std::string& err) {
+  std::string kept;
+  size_t from = 0;
+  while (from < err.size()) {
+    size_t end = err.find('\n', from);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(from, end - from);
+    if (line.rfind("esplay: waiting for a sound device: ", 0) != 0) kept += line;
+    from = end;
+  }
+  return kept;
+}
+
+size_t TimesNamed(const std::string& text, const std::string& name) {
+  size_t times = 0;
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) ++times;
+  return times;
+}
+
 // The sound server ends during the first of three files (killed, as a crash or a user's restart
 // ends it) and comes back a few seconds later: the first track waits for it and goes on, the
-// files after it play once it answers, and nothing is reported, since nothing failed.
+// files after it play once it answers, and no failure is reported, since nothing failed.
 TEST(Esplay, QueuedFilesWaitForARestartedServerAndPlayOnceItIsBack) {
   if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("pulseaudio"))
     GTEST_SKIP() << "needs sox, lame and pulseaudio";
@@ -106,12 +132,58 @@ TEST(Esplay, QueuedFilesWaitForARestartedServerAndPlayOnceItIsBack) {
   ASSERT_TRUE(server.Running()) << "the private sound server did not start again";
   esplay.join();
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(r.err, "") << r.out;
-  size_t nextLines = 0;
-  for (size_t at = r.out.find(dir.File("next.mp3")); at != std::string::npos;
-       at = r.out.find(dir.File("next.mp3"), at + 1))
-    ++nextLines;
-  EXPECT_EQ(nextLines, 2u) << "both files after the first were played: " << r.out;
+  EXPECT_EQ(WithoutWaitingNotices(r.err), "") << r.out;
+  EXPECT_EQ(TimesNamed(r.out, dir.File("next.mp3")), 2u)
+      << "both files after the first were played: " << r.out;
+}
+
+// The server is away when the files' tracks begin (between two files of a queue, or before the
+// first, however fast the machine): esplay says once that it waits, and each file plays once the
+// server is back.
+TEST(Esplay, FilesStartedWhileTheServerIsAwayWaitForItAndPlay) {
+  if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("pulseaudio"))
+    GTEST_SKIP() << "needs sox, lame and pulseaudio";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Running()) << "the private sound server did not start";
+  server.Kill();
+
+  Result r;
+  std::thread esplay([&] { r = RunEsplay(dir.File("a.mp3") + " " + dir.File("a.mp3")); });
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  server.Restart();
+  ASSERT_TRUE(server.Running()) << "the private sound server did not start again";
+  esplay.join();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, WaitingNotice("connecting to the sound server: Connection refused")) << r.out;
+  EXPECT_EQ(TimesNamed(r.out, dir.File("a.mp3")), 2u) << "both files were played: " << r.out;
+}
+
+// No sound server ever answers: the first file is reported once the engine's rule gives up on a
+// device (two minutes without one), with the last try's reason; the next file, which finds no
+// device either, is reported at once, as the wait has been had.
+TEST(WithoutASoundServer, EsplayReportsEachFileOnceAfterWaitingItsTime) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  ASSERT_TRUE(MakeTone(tone, dir.File("b.wav"), dir.File("b.mp3")));
+  const std::string refused = "connecting to the sound server: Connection refused";
+  const auto started = std::chrono::steady_clock::now();
+  Result r = RunEsplay(dir.File("a.mp3") + " " + dir.File("b.mp3"),
+                       "PULSE_SERVER=unix:" + dir.File("no-server"));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, WaitingNotice(refused) + "esplay: " + dir.File("a.mp3") +
+                       ": Output device failure (no device played for 2 minutes; the last try: " +
+                       refused + ").\n" + "esplay: " + dir.File("b.mp3") +
+                       ": Output device failure (" + refused + ").\n");
+  EXPECT_GE(waited, std::chrono::minutes(2));
+  EXPECT_LT(waited, std::chrono::minutes(3)) << "the second file waited again";
 }
 
 TEST(Esplay, WritesTheTrackToAWavFile) {
@@ -129,7 +201,8 @@ TEST(Esplay, WritesTheTrackToAWavFile) {
 }
 
 // An output that cannot be had is named with the engine's reason: what it was doing and what the
-// system or the sound server answered.
+// system or the sound server answered; for a sound server, at once in the notice that esplay
+// waits for it (which the run is ended in).
 TEST(Esplay, SaysWhyTheOutputFailed) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
@@ -137,18 +210,20 @@ TEST(Esplay, SaysWhyTheOutputFailed) {
   tone.seconds = 1;
   ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
   const struct {
-    std::string prefix, args, reason;
+    std::string prefix, args;
+    int status;
+    std::string err;
   } cases[] = {
-      {"", "--out file:" + dir.File("no/such/out.wav"),
-       "making the WAV file: No such file or directory"},
-      {"PULSE_SERVER=unix:" + dir.File("no-server"), "",
-       "connecting to the sound server: Connection refused"},
+      {"", "--out file:" + dir.File("no/such/out.wav"), 1,
+       "esplay: " + dir.File("a.mp3") +
+           ": Output device failure (making the WAV file: No such file or directory).\n"},
+      {"PULSE_SERVER=unix:" + dir.File("no-server") + " timeout 5", "", 124,
+       WaitingNotice("connecting to the sound server: Connection refused")},
   };
   for (const auto& c : cases) {
     Result r = RunEsplay(c.args + " " + dir.File("a.mp3"), c.prefix);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_EQ(r.err,
-              "esplay: " + dir.File("a.mp3") + ": Output device failure (" + c.reason + ").\n");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(r.err, c.err);
   }
 }
 
