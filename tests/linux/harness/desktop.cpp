@@ -1,6 +1,7 @@
 #include "harness/desktop.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "harness/wait.h"
 #include "harness/x11_windows.h"
@@ -33,6 +34,11 @@ std::filesystem::path ArtifactDir() {
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
       if (c == '/') c = '_';  // parameterised names
+    // The sound cases run at the same time under PulseAudio and under PipeWire (scripts/test):
+    // each keeps its own folder, or one would overwrite the other's screenshots and recordings.
+    if (const char* server = std::getenv("PINEWINK_SOUND_SERVER");
+        server && std::string(server) == "pipewire")
+      name += "@pipewire";
     dir /= name;
   }
   std::filesystem::create_directories(dir);

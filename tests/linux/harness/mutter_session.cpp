@@ -49,11 +49,29 @@ std::string MissingMutter() {
   return {};
 }
 
+// A session that does not come up is stopped before the failure goes on: nothing of it is left
+// for the next case (an XWayland that holds an X display number, a bus).
 MutterSession::MutterSession(const std::filesystem::path& logs) {
+  try {
+    Start(logs);
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+MutterSession::~MutterSession() {
+  Stop();
+}
+
+void MutterSession::Start(const std::filesystem::path& logs) {
   char folder[] = "/tmp/pinewink-mutter-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error("no runtime folder for mutter");
   runtimeDir_ = folder;
+  // This session's log alone: the display is read from its first lines, and a log of an earlier
+  // run of the case (which got another display) would name that one.
   const std::filesystem::path log = logs / "mutter.log";
+  std::filesystem::remove(log);
   session_ = std::make_unique<e2e::ChildProcess>(
       std::vector<std::string>{"env", "XDG_RUNTIME_DIR=" + runtimeDir_.string(), "dbus-run-session",
                                "--", "mutter", "--headless", "--wayland", "--virtual-monitor",
@@ -84,7 +102,8 @@ MutterSession::MutterSession(const std::filesystem::path& logs) {
   if (!answers) throw std::runtime_error("mutter's XWayland does not answer on " + xDisplay_);
 }
 
-MutterSession::~MutterSession() {
+void MutterSession::Stop() {
+  if (!session_) return;
   // mutter is dbus-run-session's child; once it has ended, dbus-run-session ends its bus and
   // itself.  Killing dbus-run-session first would leave mutter and its XWayland running.
   for (pid_t child : ChildrenOf(session_->Pid())) {
@@ -95,8 +114,9 @@ MutterSession::~MutterSession() {
     session_->Signal(SIGTERM);
     if (!session_->WaitForExit(e2e::kDeadline)) session_->Kill();
   }
+  session_.reset();
   std::error_code ec;
-  std::filesystem::remove_all(runtimeDir_, ec);
+  if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_, ec);
 }
 
 }  // namespace linux_e2e

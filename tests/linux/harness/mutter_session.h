@@ -40,6 +40,9 @@ class MutterSession {
   const std::filesystem::path& XAuthority() const { return xAuthority_; }
 
  private:
+  void Start(const std::filesystem::path& logs);
+  void Stop();
+
   static constexpr const char* kSocketName = "wayland-mutter";
   std::filesystem::path runtimeDir_;
   std::string xDisplay_;

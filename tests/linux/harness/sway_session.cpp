@@ -145,8 +145,11 @@ SwaySession::~SwaySession() {
   std::filesystem::remove_all(runtimeDir_, ec);
 }
 
+// The session has no X display (no XWayland): a client that found the test's X display would use
+// what hangs off it, such as the session bus that dbus-x11 starts for a display on first use,
+// with its accessibility bus's socket in this session's runtime folder, which goes with it.
 std::vector<std::string> SwaySession::ClientCommand(const std::vector<std::string>& argv) const {
-  std::vector<std::string> command{"env", "WAYLAND_DISPLAY=" + waylandDisplay_,
+  std::vector<std::string> command{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
                                    "XDG_RUNTIME_DIR=" + runtimeDir_.string()};
   command.insert(command.end(), argv.begin(), argv.end());
   return command;
