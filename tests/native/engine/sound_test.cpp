@@ -1,7 +1,10 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
 // null sink whole, and a restart at mode 3 cuts nothing of the end; a sound server that hangs
 // holds no entry up, and one that hangs or restarts mid-track does not end it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +37,54 @@ std::string PlayingStreams() {
   }
   return listed;
 }
+
+// The playback streams that a server is given from now on, as `pactl subscribe` tells them: one
+// that lives for a moment only is counted too.
+class NewStreams {
+ public:
+  explicit NewStreams(const std::string& path) : path_(path) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~NewStreams() { Stop(); }
+  NewStreams(const NewStreams&) = delete;
+  NewStreams& operator=(const NewStreams&) = delete;
+
+  // Once pactl has told of anything (a recorder started after it, say), it is listening.
+  bool WaitUntilWatching() {
+    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
+      if (!ReadFile(path_).empty()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  // Ends the watch and says how many playback streams were made meanwhile.
+  int Count() {
+    Stop();
+    std::vector<uint8_t> text = ReadFile(path_);
+    const std::string events(text.begin(), text.end());
+    const std::string made = "Event 'new' on sink-input";
+    int count = 0;
+    for (size_t at = events.find(made); at != std::string::npos; at = events.find(made, at + 1))
+      ++count;
+    return count;
+  }
+
+ private:
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  std::string path_;
+  pid_t pid_ = -1;
+};
 
 // Every test here plays into the test environment's null sink and records its monitor.
 class EngineRealSound : public ::testing::Test {
@@ -487,7 +538,7 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
 }
 
 // A server that stays away: the track keeps its place well past a stall (2 s) and a connection
-// attempt (5 s), and a stop ends the wait at once.
+// attempt (5 s), and a stop ends the wait at once and for good.
 TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   constexpr int kSeconds = 4;
   ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
@@ -506,6 +557,20 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   EXPECT_TRUE(result);
   EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
   EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE) << "a stop is no failure";
+
+  // The stop ended the tries as well: a server that answers again afterwards is not reached
+  // (ESStop would return in time even if the thread tried on, since one that does not answer is
+  // let go). Watched for longer than the longest pause between two tries.
+  server->Restart();
+  ASSERT_TRUE(server->Running());
+  NewStreams streams(dir.File("events.txt"));
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  ASSERT_TRUE(streams.WaitUntilWatching());
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  std::this_thread::sleep_for(6s);
+  EXPECT_EQ(streams.Count(), 0) << "a stream was made after the stop";
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  EXPECT_TRUE(tones.empty()) << "heard after the stop: " << Describe(tones);
 }
 
 // The sinks change under the music, as a desktop's do: the default sink is changed, or the sink
