@@ -249,6 +249,55 @@ TEST_F(EngineRealSound, SeekWhilePausedShowsTheNewPlaceAtOnce) {
   EXPECT_EQ(wrong, 0) << "seeks that showed another place; the first: " << first;
 }
 
+// The sink's latency as the server gives it ("configured" in pactl's list), in seconds: what it
+// holds before it plays, so that a track written to it is heard that much later.
+double SinkLatencySeconds(const std::string& sink) {
+  double usec = 0;
+  const std::string ask = "pactl list sinks 2>/dev/null | sed -n '/Name: " + sink +
+                          "$/,/Name:/s/.*configured \\([0-9]*\\) usec.*/\\1/p'";
+  if (FILE* pactl = popen(ask.c_str(), "r")) {
+    if (fscanf(pactl, "%lf", &usec) != 1) usec = 0;
+    pclose(pactl);
+  }
+  return usec / 1e6;
+}
+
+// Mode 3 comes once the last sample has been heard, not when the server has taken it: a sink
+// plays what it takes a latency later, so a track cannot be heard out before its length and that
+// latency have passed since ESPlay. (No recorder here: one on the monitor asks for a latency of
+// 10 ms, which the sink then keeps, and the end would come only that much early. A server whose
+// sink says it holds nothing, as PipeWire's does, is waited for by the drain alone.) Each round
+// starts on the stream the last ended on.
+TEST_F(EngineRealSound, TheEndComesOnceTheSinkHasPlayedTheLastSample) {
+  ToneRecipe tone;
+  tone.seconds = 0.5;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  for (int round = 0; round < 4; ++round) {
+    if (round) {
+      ASSERT_TRUE(e.ESInitStream(h));
+    }
+    const auto started = Clock::now();
+    ASSERT_TRUE(e.ESPlay(h));
+    std::this_thread::sleep_for(200ms);
+    const double latency = SinkLatencySeconds(sink);
+    while ((e.ESGetPlayerMode(h) & 0xff) == ES_MODE_PLAYING &&
+           Clock::now() - started < 10s)
+      std::this_thread::sleep_for(1ms);
+    const double took = std::chrono::duration<double>(Clock::now() - started).count();
+    std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ": mode 3 after " << took
+              << " s for " << tone.seconds << " s, the sink's latency " << latency << " s\n";
+    ASSERT_EQ(e.ESGetPlayerMode(h), ES_MODE_ENDED);
+    // Half the latency: the server's figure for what the sink still holds at the end is an
+    // estimate, and the sink may start a track a little before a whole latency has passed.
+    EXPECT_GE(took, tone.seconds + latency / 2)
+        << "mode 3 before the last sample was heard (round " << round << ")";
+  }
+}
+
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
 // waited for, not cut by the next.
 TEST_F(EngineRealSound, ShortTracksArriveWhole) {
