@@ -622,6 +622,44 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   EXPECT_TRUE(tones.empty()) << "heard after the stop: " << Describe(tones);
 }
 
+// The sink that plays is suspended mid-track for longer than the stall watch allows and then runs
+// again, while the server answers throughout: the engine gives the stream that stands still up
+// for a new one, and each new one that stands still likewise, keeping the place heard; once the
+// sink runs, the track goes on from that place, in order, nothing heard twice, nothing lost.
+//
+// PipeWire's sink does not stand still: it hands its streams to a driver of its own, which reads
+// them on at the sink's pace into nothing (measured: the track ended unheard while the sink was
+// suspended, with no failure), so there the engine has no stall to answer.
+TEST_F(EngineFrozenServer, ATrackOnASuspendedSinkGoesOnFromItsPlaceOnceTheSinkRuns) {
+  if (std::string(PrivateSoundServer::KindName()) == "PipeWire")
+    GTEST_SKIP() << "PipeWire reads the streams of a suspended sink on";
+  constexpr int kSeconds = 6;
+  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(2500ms);
+  const std::string before = PlayingStreams();
+  ASSERT_TRUE(server->SuspendSink(PrivateSoundServer::kSink, true));
+  ExpectTheTrackWaitsAtItsPlace(e, h, 6s);
+  const std::string during = PlayingStreams();
+  ASSERT_TRUE(server->SuspendSink(PrivateSoundServer::kSink, false));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s));
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  std::this_thread::sleep_for(300ms);
+  HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
+  std::cout << "[ measured ] " << PrivateSoundServer::KindName()
+            << ", a sink suspended for 6 s: " << heard.Describe() << "\n";
+  EXPECT_NE(during, before) << "the stream that stood still was kept";
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, 50) << heard.Describe();
+}
+
 // The sinks change under the music, as a desktop's do: the default sink is changed, or the sink
 // that plays is removed (a headset pulled out). The engine plays to the default sink; the music
 // goes where the server sends it, or, when the server ends the stream, on a new stream to the
