@@ -1,6 +1,7 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
 // null sink whole, and a restart at mode 3 cuts nothing of the end; a sound server that hangs
-// holds no entry up, and one that hangs or restarts mid-track does not end it.
+// holds no entry up, and one that hangs or restarts mid-track, or whose sink stands still, does
+// not end it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -430,6 +431,18 @@ class EngineFrozenServer : public ::testing::Test {
     return false;
   }
 
+  // Plays the stepped track of `seconds` on the private sink, with `recorder` recording before its
+  // first sound, and returns 2.5 s into it.
+  void PlaySteppedTrack(int seconds, MonitorRecorder& recorder, ESHandle h) {
+    const EngineApi& e = Engine();
+    ASSERT_TRUE(MakeSteppedTrack(seconds, dir.Path(), dir.File("t.mp3")));
+    ASSERT_TRUE(recorder.WaitUntilRecording());
+    ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+    ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+    ASSERT_TRUE(e.ESPlay(h));
+    std::this_thread::sleep_for(2500ms);
+  }
+
   TempDir dir;
   std::optional<PrivateSoundServer> server;
 };
@@ -511,6 +524,15 @@ void ExpectTheTrackWaitsAtItsPlace(const EngineApi& e, ESHandle h, Duration howL
   EXPECT_LE(highest - place, 400) << "the position moved on without a device";
 }
 
+// A track that went on after trouble mid-track: its seconds in order, none of it heard twice, and
+// no more than `mostLostMs` of it lost.
+void ExpectHeardInOrderOnce(const HeardSteps& heard, double mostLostMs,
+                            const std::string& why = "") {
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, mostLostMs) << why << (why.empty() ? "" : ": ") << heard.Describe();
+}
+
 // A server that hangs mid-track (SIGSTOP: its connection stays) for a short while and for long:
 // the stream stays with it and plays on when it does, so nothing is heard twice (a new stream
 // beside the old one's queue would repeat it) and hardly anything is lost.
@@ -520,15 +542,10 @@ class EngineHungServer : public EngineFrozenServer,
 TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
   const std::chrono::seconds hang = GetParam();
   constexpr int kSeconds = 6;
-  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
-  ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(PlaySteppedTrack(kSeconds, recorder, h));
   const std::string before = PlayingStreams();
   server->Freeze();
   std::this_thread::sleep_for(1500ms);  // the queue has played out into the frozen sink
@@ -541,9 +558,7 @@ TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
   HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", a hang of " << hang.count()
             << " s: " << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, 50) << heard.Describe();
+  ExpectHeardInOrderOnce(heard, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangs, EngineHungServer, ::testing::Values(5s, 20s),
@@ -580,9 +595,7 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
   HeardSteps heard = HearSteps(heardBefore, 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName()
             << ", a restart of the server: " << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, 1000) << "at most what the dead server held: " << heard.Describe();
+  ExpectHeardInOrderOnce(heard, 1000, "at most what the dead server held");
   EXPECT_TRUE(e.ESInitStream(h)) << "no failure to report";
 }
 
@@ -634,15 +647,10 @@ TEST_F(EngineFrozenServer, ATrackOnASuspendedSinkGoesOnFromItsPlaceOnceTheSinkRu
   if (std::string(PrivateSoundServer::KindName()) == "PipeWire")
     GTEST_SKIP() << "PipeWire reads the streams of a suspended sink on";
   constexpr int kSeconds = 6;
-  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
-  ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(PlaySteppedTrack(kSeconds, recorder, h));
   const std::string before = PlayingStreams();
   ASSERT_TRUE(server->SuspendSink(PrivateSoundServer::kSink, true));
   ExpectTheTrackWaitsAtItsPlace(e, h, 6s);
@@ -655,9 +663,7 @@ TEST_F(EngineFrozenServer, ATrackOnASuspendedSinkGoesOnFromItsPlaceOnceTheSinkRu
   std::cout << "[ measured ] " << PrivateSoundServer::KindName()
             << ", a sink suspended for 6 s: " << heard.Describe() << "\n";
   EXPECT_NE(during, before) << "the stream that stood still was kept";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, 50) << heard.Describe();
+  ExpectHeardInOrderOnce(heard, 50);
 }
 
 // The sinks change under the music, as a desktop's do: the default sink is changed, or the sink
@@ -704,9 +710,7 @@ TEST_P(EngineSinkChange, TheTrackGoesOnInOrderWithNothingTwice) {
   HeardSteps heard = HearStepsOnEither(heardFirst.Stop(), heardSecond.Stop(), 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", " << change.name << ": "
             << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, change.removePlayingSink ? 1000 : 50) << heard.Describe();
+  ExpectHeardInOrderOnce(heard, change.removePlayingSink ? 1000 : 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinks, EngineSinkChange,
