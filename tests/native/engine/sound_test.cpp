@@ -640,9 +640,9 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
 // for a new one, and each new one that stands still likewise, keeping the place heard; once the
 // sink runs, the track goes on from that place, in order, nothing heard twice, nothing lost.
 //
-// PipeWire's sink does not stand still: it hands its streams to a driver of its own, which reads
-// them on at the sink's pace into nothing (measured: the track ended unheard while the sink was
-// suspended, with no failure), so there the engine has no stall to answer.
+// Under PipeWire the streams of a suspended sink are read on all the same, into nothing
+// (measured: the track played out unheard while the sink was suspended, and ended with no
+// failure), so there the engine has no stall to answer.
 TEST_F(EngineFrozenServer, ATrackOnASuspendedSinkGoesOnFromItsPlaceOnceTheSinkRuns) {
   if (std::string(PrivateSoundServer::KindName()) == "PipeWire")
     GTEST_SKIP() << "PipeWire reads the streams of a suspended sink on";
