@@ -227,6 +227,23 @@ TEST(Esplay, SaysWhyTheOutputFailed) {
   }
 }
 
+// A track that its output cuts short is reported for its own file, with the engine's reason,
+// and the next file still plays. Here the output is a WAV file on a full disk: it is made, and
+// the first write fails mid-track.
+TEST(Esplay, ReportsATrackItsOutputCutShortForItsFile) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  ASSERT_TRUE(MakeTone(tone, dir.File("b.wav"), dir.File("b.mp3")));
+  Result r = RunEsplay("--out file:/dev/full " + dir.File("a.mp3") + " " + dir.File("b.mp3"));
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string cut = ": Output device failure (writing the WAV file: No space left on device).\n";
+  EXPECT_EQ(r.err, "esplay: " + dir.File("a.mp3") + cut + "esplay: " + dir.File("b.mp3") + cut)
+      << r.out;
+}
+
 // --start and --volume without a terminal: each file begins at the time given, at the level given.
 TEST(Esplay, StartsEachFileWhereAskedAtTheVolumeAsked) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";

@@ -6,10 +6,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
+#include "engine/engine_error.h"
 #include "support/engine_fixture.h"
 #include "support/media.h"
+#include "support/private_sound_server.h"
 
 namespace enginetest {
 namespace {
@@ -189,6 +194,65 @@ TEST_F(FailureReason, OfThePlaybackThreadIsKeptUntilTheNextStartReportsIt) {
   EXPECT_FALSE(e.ESInitStream(h)) << "the failure, reported by the next start";
   EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
   EXPECT_EQ(ReasonOf(Engine(), h), refused);
+}
+
+// A sound server that ends mid-track and never comes back: the track waits at its place while
+// the playback thread tries again, and ends as an output failure once no device has played for
+// two minutes, saying so and what the last try was answered. The engine's rule reads the
+// system's clock, so this is a real two minutes (the rule itself, on a clock of its own, is in
+// device_retry_test); it waits on nothing but that clock, so it runs beside the other cases.
+class DeviceThatStaysAway : public ToneCase {
+ protected:
+  DeviceThatStaysAway() : ToneCase(4) {}
+};
+
+TEST_F(DeviceThatStaysAway, EndsTheTrackAsAnOutputFailureAfterTwoMinutes) {
+  if (!HaveTool("pactl")) GTEST_SKIP() << "needs pactl";
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Running()) << "the private sound server did not start";
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+  ASSERT_TRUE(OpenFor(h, mp3(), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_TRUE(e.ESPlay(h));
+  std::this_thread::sleep_for(1s);
+  server.Kill();
+  const auto killed = std::chrono::steady_clock::now();
+  // The last pause between two tries is 4 s; a try at a socket with no server behind it is
+  // answered at once.
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 150s)) << "the thread never gave up";
+  const auto waited = std::chrono::steady_clock::now() - killed;
+  EXPECT_GE(waited, 119s) << "gave up before two minutes had passed";
+  EXPECT_LE(waited, 130s) << "kept trying well past two minutes";
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_OUTPUT);
+  EXPECT_EQ(ReasonOf(e, h),
+            "no device played for 2 minutes; the last try: connecting to the sound server: "
+            "Connection refused");
+}
+
+// What a failure caught on the way out of an entry or the playback thread is taken for. A
+// standard exception that no part of the engine turned into one of its own (a container's
+// length_error, a system_error of the thread library) still says in its own words what went
+// wrong.
+TEST(FailureOfAnException, KeepsWhatTheExceptionSaid) {
+  const struct {
+    const char* what;
+    std::exception_ptr caught;
+    elamp::Failure failure;
+  } cases[] = {
+      {"an engine error",
+       std::make_exception_ptr(elamp::EngineError(ES_ERR_INPUT, "opening the file: Is a directory")),
+       {ES_ERR_INPUT, "opening the file: Is a directory"}},
+      {"a failed allocation", std::make_exception_ptr(std::bad_alloc()), {ES_ERR_MEMORY, ""}},
+      {"a standard exception", std::make_exception_ptr(std::length_error("vector too long")),
+       {ES_ERR_INTERNAL, "vector too long"}},
+      {"anything else", std::make_exception_ptr(42), {ES_ERR_INTERNAL, ""}},
+  };
+  for (const auto& c : cases) {
+    const elamp::Failure failure = elamp::FailureOf(c.caught, ES_ERR_INTERNAL);
+    EXPECT_EQ(failure.code, c.failure.code) << c.what;
+    EXPECT_EQ(failure.reason, c.failure.reason) << c.what;
+  }
 }
 
 }  // namespace

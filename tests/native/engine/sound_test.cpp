@@ -1,7 +1,11 @@
 // Real sound: a tone played through omMMSystem (PulseAudio here) reaches the test environment's
 // null sink whole, and a restart at mode 3 cuts nothing of the end; a sound server that hangs
-// holds no entry up, and one that hangs or restarts mid-track does not end it.
+// holds no entry up, and one that hangs or restarts mid-track, or whose sink stands still, does
+// not end it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +38,54 @@ std::string PlayingStreams() {
   }
   return listed;
 }
+
+// The playback streams that a server is given from now on, as `pactl subscribe` tells them: one
+// that lives for a moment only is counted too.
+class NewStreams {
+ public:
+  explicit NewStreams(const std::string& path) : path_(path) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~NewStreams() { Stop(); }
+  NewStreams(const NewStreams&) = delete;
+  NewStreams& operator=(const NewStreams&) = delete;
+
+  // Once pactl has told of anything (a recorder started after it, say), it is listening.
+  bool WaitUntilWatching() {
+    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
+      if (!ReadFile(path_).empty()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  // Ends the watch and says how many playback streams were made meanwhile.
+  int Count() {
+    Stop();
+    std::vector<uint8_t> text = ReadFile(path_);
+    const std::string events(text.begin(), text.end());
+    const std::string made = "Event 'new' on sink-input";
+    int count = 0;
+    for (size_t at = events.find(made); at != std::string::npos; at = events.find(made, at + 1))
+      ++count;
+    return count;
+  }
+
+ private:
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  std::string path_;
+  pid_t pid_ = -1;
+};
 
 // Every test here plays into the test environment's null sink and records its monitor.
 class EngineRealSound : public ::testing::Test {
@@ -198,6 +250,55 @@ TEST_F(EngineRealSound, SeekWhilePausedShowsTheNewPlaceAtOnce) {
   EXPECT_EQ(wrong, 0) << "seeks that showed another place; the first: " << first;
 }
 
+// The sink's latency as the server gives it ("configured" in pactl's list), in seconds: what it
+// holds before it plays, so that a track written to it is heard that much later.
+double SinkLatencySeconds(const std::string& sink) {
+  double usec = 0;
+  const std::string ask = "pactl list sinks 2>/dev/null | sed -n '/Name: " + sink +
+                          "$/,/Name:/s/.*configured \\([0-9]*\\) usec.*/\\1/p'";
+  if (FILE* pactl = popen(ask.c_str(), "r")) {
+    if (fscanf(pactl, "%lf", &usec) != 1) usec = 0;
+    pclose(pactl);
+  }
+  return usec / 1e6;
+}
+
+// Mode 3 comes once the last sample has been heard, not when the server has taken it: a sink
+// plays what it takes a latency later, so a track cannot be heard out before its length and that
+// latency have passed since ESPlay. (No recorder here: one on the monitor asks for a latency of
+// 10 ms, which the sink then keeps, and the end would come only that much early. A server whose
+// sink says it holds nothing, as PipeWire's does, is waited for by the drain alone.) Each round
+// starts on the stream the last ended on.
+TEST_F(EngineRealSound, TheEndComesOnceTheSinkHasPlayedTheLastSample) {
+  ToneRecipe tone;
+  tone.seconds = 0.5;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  const EngineApi& e = Engine();
+  EngineHandle h;
+  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
+  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  for (int round = 0; round < 4; ++round) {
+    if (round) {
+      ASSERT_TRUE(e.ESInitStream(h));
+    }
+    const auto started = Clock::now();
+    ASSERT_TRUE(e.ESPlay(h));
+    std::this_thread::sleep_for(200ms);
+    const double latency = SinkLatencySeconds(sink);
+    while ((e.ESGetPlayerMode(h) & 0xff) == ES_MODE_PLAYING &&
+           Clock::now() - started < 10s)
+      std::this_thread::sleep_for(1ms);
+    const double took = std::chrono::duration<double>(Clock::now() - started).count();
+    std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ": mode 3 after " << took
+              << " s for " << tone.seconds << " s, the sink's latency " << latency << " s\n";
+    ASSERT_EQ(e.ESGetPlayerMode(h), ES_MODE_ENDED);
+    // Half the latency: the server's figure for what the sink still holds at the end is an
+    // estimate, and the sink may start a track a little before a whole latency has passed.
+    EXPECT_GE(took, tone.seconds + latency / 2)
+        << "mode 3 before the last sample was heard (round " << round << ")";
+  }
+}
+
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
 // waited for, not cut by the next.
 TEST_F(EngineRealSound, ShortTracksArriveWhole) {
@@ -330,6 +431,18 @@ class EngineFrozenServer : public ::testing::Test {
     return false;
   }
 
+  // Plays the stepped track of `seconds` on the private sink, with `recorder` recording before its
+  // first sound, and returns 2.5 s into it.
+  void PlaySteppedTrack(int seconds, MonitorRecorder& recorder, ESHandle h) {
+    const EngineApi& e = Engine();
+    ASSERT_TRUE(MakeSteppedTrack(seconds, dir.Path(), dir.File("t.mp3")));
+    ASSERT_TRUE(recorder.WaitUntilRecording());
+    ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
+    ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+    ASSERT_TRUE(e.ESPlay(h));
+    std::this_thread::sleep_for(2500ms);
+  }
+
   TempDir dir;
   std::optional<PrivateSoundServer> server;
 };
@@ -399,7 +512,8 @@ int32_t PositionMs(const EngineApi& e, ESHandle h) {
 }
 
 template <typename Duration>
-void ExpectTheTrackWaitsAtItsPlace(const EngineApi& e, ESHandle h, Duration howLong) {
+void ExpectTheTrackWaitsAtItsPlace(const EngineApi& e, ESHandle h, Duration howLong,
+                                   int32_t mostAheadMs = 400) {
   const int32_t place = PositionMs(e, h);
   const auto until = Clock::now() + howLong;
   int32_t highest = place;
@@ -408,7 +522,16 @@ void ExpectTheTrackWaitsAtItsPlace(const EngineApi& e, ESHandle h, Duration howL
     highest = std::max(highest, PositionMs(e, h));
     std::this_thread::sleep_for(200ms);
   }
-  EXPECT_LE(highest - place, 400) << "the position moved on without a device";
+  EXPECT_LE(highest - place, mostAheadMs) << "the position moved on without a device";
+}
+
+// A track that went on after trouble mid-track: its seconds in order, none of it heard twice, and
+// no more than `mostLostMs` of it lost.
+void ExpectHeardInOrderOnce(const HeardSteps& heard, double mostLostMs,
+                            const std::string& why = "") {
+  EXPECT_TRUE(heard.inOrder) << heard.Describe();
+  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
+  EXPECT_LE(heard.lostMs, mostLostMs) << why << (why.empty() ? "" : ": ") << heard.Describe();
 }
 
 // A server that hangs mid-track (SIGSTOP: its connection stays) for a short while and for long:
@@ -420,15 +543,10 @@ class EngineHungServer : public EngineFrozenServer,
 TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
   const std::chrono::seconds hang = GetParam();
   constexpr int kSeconds = 6;
-  ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
-  ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(PlaySteppedTrack(kSeconds, recorder, h));
   const std::string before = PlayingStreams();
   server->Freeze();
   std::this_thread::sleep_for(1500ms);  // the queue has played out into the frozen sink
@@ -441,9 +559,7 @@ TEST_P(EngineHungServer, KeepsTheStreamAndTheTrackGoesOnWithNothingTwice) {
   HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", a hang of " << hang.count()
             << " s: " << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, 50) << heard.Describe();
+  ExpectHeardInOrderOnce(heard, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangs, EngineHungServer, ::testing::Values(5s, 20s),
@@ -480,14 +596,12 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
   HeardSteps heard = HearSteps(heardBefore, 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName()
             << ", a restart of the server: " << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, 1000) << "at most what the dead server held: " << heard.Describe();
+  ExpectHeardInOrderOnce(heard, 1000, "at most what the dead server held");
   EXPECT_TRUE(e.ESInitStream(h)) << "no failure to report";
 }
 
 // A server that stays away: the track keeps its place well past a stall (2 s) and a connection
-// attempt (5 s), and a stop ends the wait at once.
+// attempt (5 s), and a stop ends the wait at once and for good.
 TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   constexpr int kSeconds = 4;
   ASSERT_TRUE(MakeSteppedTrack(kSeconds, dir.Path(), dir.File("t.mp3")));
@@ -506,6 +620,53 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   EXPECT_TRUE(result);
   EXPECT_EQ(e.ESGetPlayerMode(h), ES_MODE_STOPPED);
   EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE) << "a stop is no failure";
+
+  // The stop ended the tries as well: a server that answers again afterwards is not reached
+  // (ESStop would return in time even if the thread tried on, since one that does not answer is
+  // let go). Watched for longer than the longest pause between two tries.
+  server->Restart();
+  ASSERT_TRUE(server->Running());
+  NewStreams streams(dir.File("events.txt"));
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  ASSERT_TRUE(streams.WaitUntilWatching());
+  ASSERT_TRUE(recorder.WaitUntilRecording());
+  std::this_thread::sleep_for(6s);
+  EXPECT_EQ(streams.Count(), 0) << "a stream was made after the stop";
+  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  EXPECT_TRUE(tones.empty()) << "heard after the stop: " << Describe(tones);
+}
+
+// The sink that plays is suspended mid-track for longer than the stall watch allows and then runs
+// again, while the server answers throughout: the engine gives the stream that stands still up
+// for a new one, and each new one that stands still likewise, keeping the place heard; once the
+// sink runs, the track goes on from that place, in order, nothing heard twice, nothing lost.
+//
+// Under PipeWire the streams of a suspended sink are read on all the same, into nothing
+// (measured: the track played out unheard while the sink was suspended, and ended with no
+// failure), so there the engine has no stall to answer.
+TEST_F(EngineFrozenServer, ATrackOnASuspendedSinkGoesOnFromItsPlaceOnceTheSinkRuns) {
+  if (std::string(PrivateSoundServer::KindName()) == "PipeWire")
+    GTEST_SKIP() << "PipeWire reads the streams of a suspended sink on";
+  constexpr int kSeconds = 6;
+  const EngineApi& e = Engine();
+  MonitorRecorder recorder(PrivateSoundServer::kSink, dir.File("rec.raw"));
+  EngineHandle h;
+  ASSERT_NO_FATAL_FAILURE(PlaySteppedTrack(kSeconds, recorder, h));
+  const std::string before = PlayingStreams();
+  ASSERT_TRUE(server->SuspendSink(PrivateSoundServer::kSink, true));
+  // Each new stream on the suspended sink shows the position running on from the place for a
+  // while, as if it played (measured: up to 558 ms), until the next stall puts it back.
+  ExpectTheTrackWaitsAtItsPlace(e, h, 6s, 800);
+  const std::string during = PlayingStreams();
+  ASSERT_TRUE(server->SuspendSink(PrivateSoundServer::kSink, false));
+  ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 20s));
+  EXPECT_EQ(e.ESLastError(h), ES_ERR_NONE);
+  std::this_thread::sleep_for(300ms);
+  HeardSteps heard = HearSteps(recorder.Stop(), 44100, 2, kSeconds);
+  std::cout << "[ measured ] " << PrivateSoundServer::KindName()
+            << ", a sink suspended for 6 s: " << heard.Describe() << "\n";
+  EXPECT_NE(during, before) << "the stream that stood still was kept";
+  ExpectHeardInOrderOnce(heard, 50);
 }
 
 // The sinks change under the music, as a desktop's do: the default sink is changed, or the sink
@@ -552,9 +713,7 @@ TEST_P(EngineSinkChange, TheTrackGoesOnInOrderWithNothingTwice) {
   HeardSteps heard = HearStepsOnEither(heardFirst.Stop(), heardSecond.Stop(), 44100, 2, kSeconds);
   std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ", " << change.name << ": "
             << heard.Describe() << "\n";
-  EXPECT_TRUE(heard.inOrder) << heard.Describe();
-  EXPECT_LE(heard.repeatedMs, 20) << heard.Describe();
-  EXPECT_LE(heard.lostMs, change.removePlayingSink ? 1000 : 50) << heard.Describe();
+  ExpectHeardInOrderOnce(heard, change.removePlayingSink ? 1000 : 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinks, EngineSinkChange,

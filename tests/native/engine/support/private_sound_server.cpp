@@ -189,6 +189,11 @@ bool PrivateSoundServer::SetDefaultSink(const std::string& name) {
   return Run("pactl -s " + Address() + " set-default-sink " + name + " 2>/dev/null") == 0;
 }
 
+bool PrivateSoundServer::SuspendSink(const std::string& name, bool suspended) {
+  return Run("pactl -s " + Address() + " suspend-sink " + name + (suspended ? " 1" : " 0") +
+             " 2>/dev/null") == 0;
+}
+
 void PrivateSoundServer::Freeze() {
   if (pid_ > 0 && !frozen_) kill(pid_, SIGSTOP);
   frozen_ = true;

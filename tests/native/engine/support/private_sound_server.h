@@ -47,6 +47,9 @@ class PrivateSoundServer {
   bool AddSink(const std::string& name);
   bool RemoveSink(const std::string& name);
   bool SetDefaultSink(const std::string& name);
+  // Suspends a sink or lets it run again, as `pactl suspend-sink` does: the server still answers,
+  // and the sink's streams stand still meanwhile.
+  bool SuspendSink(const std::string& name, bool suspended);
 
  private:
   void Start();
