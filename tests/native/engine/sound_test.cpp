@@ -56,11 +56,20 @@ class NewStreams {
   NewStreams(const NewStreams&) = delete;
   NewStreams& operator=(const NewStreams&) = delete;
 
-  // Once pactl has told of anything (a recorder started after it, say), it is listening.
+  // Once the server lists pactl among its clients, it is listening: pactl subscribes as soon as
+  // it is connected. (Waiting for its first event instead missed, on a busy machine, the one
+  // event there was: a recorder that connected before pactl did.)
   bool WaitUntilWatching() {
-    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
-      if (!ReadFile(path_).empty()) return true;
-      std::this_thread::sleep_for(10ms);
+    const std::string mine = "application.process.id = \"" + std::to_string(pid_) + "\"";
+    for (auto until = Clock::now() + 10s; Clock::now() < until;) {
+      std::string clients;
+      if (FILE* pactl = popen("pactl list clients 2>/dev/null", "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, pactl)) clients += line;
+        pclose(pactl);
+      }
+      if (clients.find(mine) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
     }
     return false;
   }
