@@ -5,6 +5,7 @@
 #include "forms/Text.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
+#include "forms/gtk/MenuIcons.h"
 
 namespace forms::gtk {
 
@@ -70,6 +71,7 @@ std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point sc
                                  const MenuParent& parent) {
   if (entries.empty()) return std::nullopt;
   MenuRun run;
+  UsePngMenuIcons();
   const OwnedToplevel owned(BuildMenu(entries, run));
   GtkWidget* menu = owned.Get();
   // The menu's top-left corner at the point: a rectangle of one pixel there on the root window,
