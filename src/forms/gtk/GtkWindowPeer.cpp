@@ -9,7 +9,6 @@
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
-#include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/WindowRegion.h"
@@ -62,10 +61,9 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // Hints are popups the window manager never sees: above everything, never activated, no
   // taskbar entry.  Every other window is managed.  With layer shell the tree and its hint are
   // layer surfaces, which are made from toplevels.
-  window_ = OwnedToplevel(gtk_window_new(params.kind == WindowKind::Tool &&
-                                                 !IsLayerSurfaceKind(params.kind)
-                                             ? GTK_WINDOW_POPUP
-                                             : GTK_WINDOW_TOPLEVEL));
+  window_ = OwnedToplevel(gtk_window_new(
+      params.kind == WindowKind::Tool && !IsLayerSurfaceKind(params.kind) ? GTK_WINDOW_POPUP
+                                                                          : GTK_WINDOW_TOPLEVEL));
   if (!Widget()) throw std::runtime_error("Cannot create window");
   GtkWindow* window = Window();
   gtk_window_set_title(window, ToUtf8(params.caption).c_str());
@@ -312,9 +310,7 @@ bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
 
 gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  self->surface_->PrepareDraw(cr);
-  CairoCanvas canvas(cr);
-  self->Paint(canvas);
+  self->surface_->Draw(cr, [self](Canvas& canvas) { self->Paint(canvas); });
   return TRUE;
 }
 

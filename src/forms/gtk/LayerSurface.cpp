@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "forms/gtk/Display.h"
+#include "forms/gtk/LayerCanvas.h"
 
 namespace forms::gtk {
 
@@ -76,7 +77,7 @@ LayerSurface::LayerSurface(WindowKind kind, GtkWindow* window)
       anchor_(kind == WindowKind::Tool ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight) {
   GtkWidget* widget = GTK_WIDGET(window);
   gtk_window_set_decorated(window, FALSE);
-  // The art's see-through pixels have alpha 0 (PrepareDraw): the surface needs an alpha channel
+  // The art's see-through pixels have alpha 0 (Draw): the surface needs an alpha channel
   // for the compositor to show what is beneath.
   if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
     gtk_widget_set_visual(widget, rgba);
@@ -107,8 +108,7 @@ bool LayerSurface::OutputStillThere() const {
   return false;
 }
 
-GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size,
-                                    std::optional<Point> pointer) const {
+GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size, std::optional<Point> pointer) const {
   if (pointer)
     if (GdkMonitor* under = MonitorAt(*pointer)) return under;
   if (GdkMonitor* under = MonitorAt(Point{topLeft.x + size.x / 2, topLeft.y + size.y / 2}))
@@ -154,11 +154,10 @@ Point LayerSurface::Place(Point topLeft, Point size, std::optional<Point> pointe
 Point LayerSurface::Where(Point place, Point size) const {
   if (!output_) return place;
   const GdkRectangle area = OutputArea();
-  const Point byMargins =
-      anchor_ == LayerAnchor::kTopLeft
-          ? Point{area.x + margins_.x, area.y + margins_.y}
-          : Point{area.x + area.width - margins_.x - size.x,
-                  area.y + area.height - margins_.y - size.y};
+  const Point byMargins = anchor_ == LayerAnchor::kTopLeft
+                              ? Point{area.x + margins_.x, area.y + margins_.y}
+                              : Point{area.x + area.width - margins_.x - size.x,
+                                      area.y + area.height - margins_.y - size.y};
   return KeptOn(area, byMargins, size);
 }
 
@@ -171,7 +170,10 @@ std::optional<Point> LayerSurface::PlaceAfterScaleChange(Point size) {
 }
 
 void LayerSurface::SetOutline(const Outline& outline) {
+  if (outline == outline_ && outlineId_ != 0) return;  // the input region stands
   outline_ = outline;
+  static unsigned outlines = 0;
+  outlineId_ = ++outlines;
   ApplyOutline();
 }
 
@@ -198,17 +200,12 @@ void LayerSurface::Update() {
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-void LayerSurface::PrepareDraw(cairo_t* cr) {
-  {
-    const SavedCairoState clearing(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-    cairo_paint(cr);
-  }
-  if (outline_.empty()) return;
-  cairo_new_path(cr);
-  for (const Rect& r : outline_) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-  cairo_clip(cr);
+void LayerSurface::Draw(cairo_t* cr, const PaintFunction& paint) {
+  GtkWidget* widget = GTK_WIDGET(window_);
+  LayerCanvas canvas(
+      cr, outline_, outlineId_,
+      Point{gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});
+  paint(canvas);
 }
 
 Point LayerSurface::ScreenPoint(Point place, double x, double y, double, double) const {

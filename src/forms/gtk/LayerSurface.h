@@ -26,7 +26,8 @@ class LayerSurface : public WindowSurface {
   void Realized(Point) override {}
   Point Place(Point topLeft, Point size, std::optional<Point> pointer) override;
   void BeforeShow(Point) override {}
-  // The outline is drawn for the eye (PrepareDraw) and is the input region for the mouse.
+  // The outline is drawn for the eye (Draw) and is the input region for the mouse, set once for
+  // each outline and scale.
   void SetOutline(const Outline& outline) override;
   void ApplyOutline() override;
   // The tree above normal windows, or below them above the wallpaper; the hint's layer is above
@@ -34,9 +35,9 @@ class LayerSurface : public WindowSurface {
   void SetTopMost(bool topMost) override;
   void Invalidate() override;
   void Update() override;
-  // Clears the whole surface to transparent and clips what is drawn next to the outline: the
-  // art's cut-away pixels show what is beneath.
-  void PrepareDraw(cairo_t* cr) override;
+  // The paint handler on a canvas cut to the outline (LayerCanvas): the art's cut-away pixels
+  // transparent, showing what is beneath.
+  void Draw(cairo_t* cr, const PaintFunction& paint) override;
   // A Wayland surface learns no global position of the pointer: a point is the surface's own
   // place plus the point in the surface.
   Point ScreenPoint(Point place, double x, double y, double, double) const override;
@@ -70,6 +71,7 @@ class LayerSurface : public WindowSurface {
   Margins margins_;
   bool orphaned_ = false;  // closed by the compositor, and not placed since
   Outline outline_;
+  unsigned outlineId_ = 0;  // a new one for each new outline
   SourceId showAgain_;
 };
 

@@ -22,7 +22,7 @@ class WaylandToplevel : public WindowSurface {
   void SetTopMost(bool topMost) override;
   void Invalidate() override;
   void Update() override;
-  void PrepareDraw(cairo_t*) override {}
+  void Draw(cairo_t* cr, const PaintFunction& paint) override { DrawOnCairo(cr, paint); }
   Point ScreenPoint(Point place, double x, double y, double, double) const override;
   Point Where(Point place, Point) const override { return place; }
   std::optional<Point> PlaceAfterScaleChange(Point) override { return std::nullopt; }

@@ -2,12 +2,18 @@
 
 #include <utility>
 
+#include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/Display.h"
 #include "forms/gtk/LayerSurface.h"
 #include "forms/gtk/WaylandToplevel.h"
 #include "forms/gtk/X11Surface.h"
 
 namespace forms::gtk {
+
+void DrawOnCairo(cairo_t* cr, const PaintFunction& paint) {
+  CairoCanvas canvas(cr);
+  paint(canvas);
+}
 
 bool IsLayerSurfaceKind(WindowKind kind) {
   // The tree and its hint: the windows that must keep a place and stay above others.

@@ -49,8 +49,8 @@ class WindowSurface {
   // A repaint soon, or at once.
   virtual void Invalidate() = 0;
   virtual void Update() = 0;
-  // Made ready for the paint handler before GTK's draw signal paints it.
-  virtual void PrepareDraw(cairo_t* cr) = 0;
+  // GTK's draw signal: runs the paint handler on a canvas drawing on cr.
+  virtual void Draw(cairo_t* cr, const PaintFunction& paint) = 0;
   // Where a point of an event is on the screen: (x, y) in the window, (xRoot, yRoot) as GDK
   // reports them; place is the window's top-left as the peer knows it.
   virtual Point ScreenPoint(Point place, double x, double y, double xRoot, double yRoot) const = 0;
@@ -68,6 +68,9 @@ class WindowSurface {
   virtual bool TakesCloseRequest(bool visible) = 0;
   virtual uintptr_t Handle() const = 0;
 };
+
+// Draw as most surfaces do it: the paint handler on a plain cairo canvas.
+void DrawOnCairo(cairo_t* cr, const PaintFunction& paint);
 
 // The surface for a window of the kind, on the display the program opened: made before the window
 // is realized (a layer surface must be), the toplevel already created by the caller.

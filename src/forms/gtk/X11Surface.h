@@ -30,7 +30,7 @@ class X11Surface : public WindowSurface {
   void SetTopMost(bool topMost) override;
   void Invalidate() override;
   void Update() override;
-  void PrepareDraw(cairo_t*) override {}
+  void Draw(cairo_t* cr, const PaintFunction& paint) override { DrawOnCairo(cr, paint); }
   Point ScreenPoint(Point place, double x, double y, double xRoot, double yRoot) const override;
   Point Where(Point place, Point) const override { return place; }
   std::optional<Point> PlaceAfterScaleChange(Point size) override;
