@@ -61,9 +61,10 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // Hints are popups the window manager never sees: above everything, never activated, no
   // taskbar entry.  Every other window is managed.  With layer shell the tree and its hint are
   // layer surfaces, which are made from toplevels.
-  window_ = OwnedToplevel(gtk_window_new(
-      params.kind == WindowKind::Tool && !IsLayerSurfaceKind(params.kind) ? GTK_WINDOW_POPUP
-                                                                          : GTK_WINDOW_TOPLEVEL));
+  window_ = OwnedToplevel(gtk_window_new(params.kind == WindowKind::Tool &&
+                                                 !IsLayerSurfaceKind(params.kind)
+                                             ? GTK_WINDOW_POPUP
+                                             : GTK_WINDOW_TOPLEVEL));
   if (!Widget()) throw std::runtime_error("Cannot create window");
   GtkWindow* window = Window();
   gtk_window_set_title(window, ToUtf8(params.caption).c_str());

@@ -108,7 +108,8 @@ bool LayerSurface::OutputStillThere() const {
   return false;
 }
 
-GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size, std::optional<Point> pointer) const {
+GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size,
+                                    std::optional<Point> pointer) const {
   if (pointer)
     if (GdkMonitor* under = MonitorAt(*pointer)) return under;
   if (GdkMonitor* under = MonitorAt(Point{topLeft.x + size.x / 2, topLeft.y + size.y / 2}))
@@ -154,10 +155,11 @@ Point LayerSurface::Place(Point topLeft, Point size, std::optional<Point> pointe
 Point LayerSurface::Where(Point place, Point size) const {
   if (!output_) return place;
   const GdkRectangle area = OutputArea();
-  const Point byMargins = anchor_ == LayerAnchor::kTopLeft
-                              ? Point{area.x + margins_.x, area.y + margins_.y}
-                              : Point{area.x + area.width - margins_.x - size.x,
-                                      area.y + area.height - margins_.y - size.y};
+  const Point byMargins =
+      anchor_ == LayerAnchor::kTopLeft
+          ? Point{area.x + margins_.x, area.y + margins_.y}
+          : Point{area.x + area.width - margins_.x - size.x,
+                  area.y + area.height - margins_.y - size.y};
   return KeptOn(area, byMargins, size);
 }
 
