@@ -23,7 +23,8 @@ sway_up() {
   chmod 700 "$sway_runtime"
   printf '%s\n' "output * bg #336699 solid_color" \
     "output HEADLESS-1 resolution ${width}x${height} scale 1" \
-    "xwayland disable" "default_border none" >"$sway_runtime/config"
+    "xwayland disable" "default_border none" \
+    'for_window [title="Bare twinkle"] floating enable' >"$sway_runtime/config"
   chown -R "$sway_user:" "$sway_runtime"
   setpriv --reuid="$(id -u "$sway_user")" --regid="$(id -g "$sway_user")" --clear-groups \
     env -i HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" WLR_BACKENDS=headless \

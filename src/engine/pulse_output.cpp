@@ -5,6 +5,7 @@
 #include <pulse/thread-mainloop.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -123,9 +124,12 @@ class PulseOutput final : public Output {
   // How long a server may take to accept a connection and a stream.
   static constexpr std::chrono::seconds kConnectLimit{5};
   // How long the thread sleeps at most without news from the server, and how often it asks for
-  // the server's clock while it waits: both well inside the stall watch's limit.
-  static constexpr std::chrono::milliseconds kLookInterval{250};
-  static constexpr std::chrono::milliseconds kTimingInterval{500};
+  // the server's clock while it waits: both well inside the stall watch's limit, and the look
+  // longer than the time between two requests for a piece, so that a stream that plays wakes
+  // the thread only when it asks. Asked at every look, the server answers well within
+  // kSilentAfter.
+  static constexpr std::chrono::milliseconds kLookInterval{500};
+  static constexpr std::chrono::milliseconds kTimingInterval{400};
   // The most that the end waits for the sink after a drain: its latency, at most a quarter of
   // the longest queue.
   static constexpr std::chrono::microseconds kMostLeftAfterDrain{250000};
@@ -136,10 +140,12 @@ class PulseOutput final : public Output {
   static constexpr std::chrono::microseconds kWakeWithLeft{15000};
   static constexpr std::chrono::milliseconds kStartedLook{30};
   // The server's queue: as long as the buffers asked for, within these bounds, asked for in
-  // pieces of a kPiecesPerQueue-th of it.
+  // pieces of a kPiecesPerQueue-th of it. Each piece is a wake-up of the playback thread and two
+  // of the library's: half the queue at a time, the server still holds half of it when it asks.
+  // A pause, a seek and a stop drop the queue (flush), so its length delays none of them.
   static constexpr int kShortestQueueMs = 100;
   static constexpr int kLongestQueueMs = 1000;
-  static constexpr size_t kPiecesPerQueue = 4;
+  static constexpr size_t kPiecesPerQueue = 2;
   // How long without a word from the server (asked every kTimingInterval) before it is taken
   // for one that hangs; shorter than the stall watch's limit, so that a stall of a hung server
   // is known as one.
@@ -287,19 +293,34 @@ class PulseOutput final : public Output {
   // Called on the library's thread, under its lock: news for the playback thread.
   static void OnContextChange(pa_context*, void* self) { static_cast<PulseOutput*>(self)->News(); }
   static void OnStreamChange(pa_stream*, void* self) { static_cast<PulseOutput*>(self)->News(); }
-  static void OnRequest(pa_stream*, size_t, void* self) {
+  // A server may ask for more in steps smaller than a piece (PipeWire asks at every quantum of
+  // its graph, some 40 times a second): the playback thread, which writes a whole piece at a
+  // time, is woken only once there is room for what it waits to write.
+  static void OnRequest(pa_stream*, size_t writable, void* self) {
     auto* output = static_cast<PulseOutput*>(self);
     output->lastRequest_ = std::chrono::system_clock::now();  // under the library's lock
-    output->News();
+    if (writable >= output->roomAwaited_.load())
+      output->News();
+    else
+      output->HeardFromServer();
   }
   static void OnOperationDone(pa_stream*, int, void* self) {
     static_cast<PulseOutput*>(self)->News();
+  }
+  // The answers to the timing requests of WatchForStall only show that the server is alive;
+  // the thread reads them at its next look, and is not woken for them.
+  static void OnTimingAnswered(pa_stream*, int, void* self) {
+    static_cast<PulseOutput*>(self)->HeardFromServer();
   }
   void News() {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     news_ = true;
     lastNews_ = Clock::now();
     woken_.notify_all();
+  }
+  void HeardFromServer() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    lastNews_ = Clock::now();
   }
 
   // The server is asked for its clock every kTimingInterval: one that has said nothing for
@@ -448,7 +469,10 @@ class PulseOutput final : public Output {
         Locked locked(*pa_, mainloop_);
         if (!StreamUsable()) throw ServerError("playing");
         size_t room = pa_->writableSize(stream_);
-        if (room != static_cast<size_t>(-1) && room >= std::min(staged_.size(), pieceBytes_)) {
+        const size_t wanted = std::min(staged_.size(), pieceBytes_);
+        // Set under the library's lock, which its callbacks run under: no request is missed.
+        roomAwaited_.store(wanted);
+        if (room != static_cast<size_t>(-1) && room >= wanted) {
           size_t n = std::min(room, staged_.size());
           n -= n % static_cast<size_t>(format_.FrameBytes());
           if (n > 0) {
@@ -483,7 +507,7 @@ class PulseOutput final : public Output {
       if (Clock::now() - lastTimingRequest_ >= kTimingInterval) {
         lastTimingRequest_ = Clock::now();
         if (pa_operation* asking =
-                pa_->updateTimingInfo(stream_, &PulseOutput::OnOperationDone, this))
+                pa_->updateTimingInfo(stream_, &PulseOutput::OnTimingAnswered, this))
           pa_->operationUnref(asking);
       }
     }
@@ -558,6 +582,8 @@ class PulseOutput final : public Output {
   pa_stream* stream_ = nullptr;
   bool started_ = false;
   size_t pieceBytes_ = 4096;
+  // The room that the playback thread waits for: a request for less does not wake it.
+  std::atomic<size_t> roomAwaited_{0};
   int64_t writtenFrames_ = 0;    // sent since the last flush or drain
   std::vector<uint8_t> staged_;  // taken, not yet sent
   StallWatch stall_;

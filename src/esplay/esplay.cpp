@@ -55,9 +55,8 @@ std::string FailureText(const TElSException& failure, const TElPlayer& player) {
   return esplay::FailureText(failure.what(), ReasonOf(failure, player));
 }
 
-constexpr auto kStatusEvery = std::chrono::milliseconds(250);
-// How often the progress line of a run without keys is drawn again.
-constexpr auto kProgressEvery = std::chrono::milliseconds(250);
+// A track decoded to a file or to nothing ends as fast as decoding goes: it is looked at often.
+constexpr auto kFastLook = std::chrono::milliseconds(2);
 
 // How playing a file came to an end: played out, or a key that leaves it.
 enum class TrackEnd { kPlayed, kNextFile, kPreviousFile, kQuit };
@@ -117,11 +116,10 @@ void RaiseFailureOfTheEnd(TElPlayer& player) {
 }
 
 // Waits for the end of the track; raises when the engine reports a failure on the way. A track
-// that plays in real time is looked at a few times a second (each look wakes the process); one
-// decoded to a file or to nothing ends as fast as decoding goes, so it is looked at often.
+// that plays in real time is looked at as its shown second changes, and often near its end
+// (UntilNextLook: each look wakes the process).
 void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
-  const auto pollEvery = std::chrono::milliseconds(PlaysOnASoundDevice(player) ? 200 : 2);
-  auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  const bool realTime = PlaysOnASoundDevice(player);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
     if (mode == ES_MODE_ENDED) break;
@@ -129,13 +127,15 @@ void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
       // The engine stops a track on its own only when the sound device fails.
       throw TrackCutShort();
     }
-    auto now = std::chrono::steady_clock::now();
-    if (showProgress && now - lastShown >= kProgressEvery) {
-      std::printf("\r%s ", esplay::ProgressLine(player.GetPosition(), durationMs).c_str());
+    const int32_t position = realTime || showProgress ? player.GetPosition() : 0;
+    if (showProgress) {
+      std::printf("\r%s ", esplay::ProgressLine(position, durationMs).c_str());
       std::fflush(stdout);
-      lastShown = now;
     }
-    std::this_thread::sleep_for(pollEvery);
+    esplay::PlayState state;
+    state.positionMs = position;
+    state.lengthMs = durationMs;
+    std::this_thread::sleep_for(realTime ? esplay::UntilNextLook(state) : kFastLook);
   }
   RaiseFailureOfTheEnd(player);
   if (showProgress) std::printf("\r%s\n", esplay::ProgressLine(durationMs, durationMs).c_str());
@@ -200,19 +200,16 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
 // answered as it comes.  Raises as WaitForEnd does.
 TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::StreamInfo& info,
                       Keyboard& keyboard) {
-  const auto lookEvery = PlaysOnASoundDevice(player) ? kStatusEvery : std::chrono::milliseconds(2);
-  auto nextStatus = std::chrono::steady_clock::now();
+  const bool realTime = PlaysOnASoundDevice(player);
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
     if (mode == ES_MODE_ENDED) break;
     if (mode != ES_MODE_PLAYING && mode != ES_MODE_PAUSED) throw TrackCutShort();
-    auto now = std::chrono::steady_clock::now();
-    if (now >= nextStatus) {
-      keyboard.Status(StateOf(player, mode, durationMs));
-      nextStatus = now + kStatusEvery;
-    }
-    const std::string keys = keyboard.Terminal().ReadKeys(std::min(
-        lookEvery, std::chrono::duration_cast<std::chrono::milliseconds>(nextStatus - now)));
+    // The line at every look: a look comes as its second changes, and right after a key.
+    const esplay::PlayState state = StateOf(player, mode, durationMs);
+    keyboard.Status(state);
+    const std::string keys =
+        keyboard.Terminal().ReadKeys(realTime ? esplay::UntilNextLook(state) : kFastLook);
     for (esplay::KeyAction action : esplay::ActionsForKeys(keys)) {
       try {
         if (std::optional<TrackEnd> end = Answer(action, player, durationMs, info, keyboard))
@@ -221,7 +218,6 @@ TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::St
         // The track ended between the look at its mode and the key: nothing to pause or seek.
         if (e.ErrorCode() != ES_ERR_MODE) throw;
       }
-      nextStatus = std::chrono::steady_clock::now();  // the key's effect shows at once
     }
   }
   RaiseFailureOfTheEnd(player);

@@ -27,11 +27,24 @@ void Service::Serve(media::TMediaPlayer& player) {
     announcedValues_[name] =
         Variant(g_variant_ref_sink(PlayerProperty(name, announced_, TrackIdOf(announced_.path))));
   }
-  nameOwner_ = g_bus_own_name(G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-                              OnBusAcquired, nullptr, OnNameLost, this, nullptr);
+  // Reaching the bus the first time costs milliseconds (GIO's modules, the bus's address, the
+  // connection): done at once it held back the first frame of the window just shown, whose
+  // expose and redraw wait in the loop at higher priorities.
+  askForName_ = g_idle_add_full(G_PRIORITY_LOW, &Service::OnLoopIdle, this, nullptr);
+}
+
+gboolean Service::OnLoopIdle(gpointer self) {
+  auto* service = static_cast<Service*>(self);
+  service->askForName_ = 0;
+  service->nameOwner_ =
+      g_bus_own_name(G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                     OnBusAcquired, nullptr, OnNameLost, service, nullptr);
+  return G_SOURCE_REMOVE;
 }
 
 void Service::Withdraw() {
+  if (askForName_) g_source_remove(askForName_);
+  askForName_ = 0;
   if (instanceNameOwner_) g_bus_unown_name(instanceNameOwner_);
   if (nameOwner_) g_bus_unown_name(nameOwner_);
   instanceNameOwner_ = nameOwner_ = 0;

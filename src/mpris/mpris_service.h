@@ -22,7 +22,8 @@ class Service : public media::TMediaControls {
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  // Asks for the bus and the name; the answers come in the main loop.
+  // Asks for the bus and the name once the main loop has nothing more urgent to do (the
+  // program's first frame on the screen comes first); the answers come in the main loop.
   void Serve(media::TMediaPlayer& player) override;
   void Withdraw() override;
   void PlaybackChanged() noexcept override;
@@ -33,6 +34,7 @@ class Service : public media::TMediaControls {
   };
   using Variant = std::unique_ptr<GVariant, VariantUnref>;
 
+  static gboolean OnLoopIdle(gpointer self);
   static void OnBusAcquired(GDBusConnection* connection, const gchar* name, gpointer self);
   static void OnNameLost(GDBusConnection* connection, const gchar* name, gpointer self);
   static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path,
@@ -58,6 +60,7 @@ class Service : public media::TMediaControls {
   media::TMediaPlayer* player_ = nullptr;
   GDBusNodeInfo* node_ = nullptr;
   GDBusConnection* connection_ = nullptr;
+  guint askForName_ = 0;  // the idle source that will, until it has
   guint nameOwner_ = 0;
   guint instanceNameOwner_ = 0;  // once the name was found taken
   guint rootObject_ = 0;

@@ -66,4 +66,17 @@ std::optional<FrameInsets> RequestFrameExtents(GtkWidget* widget) {
   return std::nullopt;
 }
 
+std::optional<FrameInsets> FrameInsetsNow(GtkWidget* window) {
+  GdkWindow* gdk = gtk_widget_get_window(window);
+  if (!gdk) return std::nullopt;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gdk, &x, &y);
+  const int width = gdk_window_get_width(gdk), height = gdk_window_get_height(gdk);
+  if (frame.width < width || frame.height < height) return std::nullopt;
+  return FrameInsets{x - frame.x, y - frame.y, frame.x + frame.width - x - width,
+                     frame.y + frame.height - y - height};
+}
+
 }  // namespace forms::gtk

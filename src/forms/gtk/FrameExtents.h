@@ -17,4 +17,8 @@ struct FrameInsets {
 // or it does not know it). The window must be realized.
 std::optional<FrameInsets> RequestFrameExtents(GtkWidget* window);
 
+// The frame as GDK knows it now that the window is configured (a decorated window learns the size
+// of the window manager's frame once it has one); nothing while it has none.
+std::optional<FrameInsets> FrameInsetsNow(GtkWidget* window);
+
 }  // namespace forms::gtk

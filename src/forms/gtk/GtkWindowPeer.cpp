@@ -1,8 +1,5 @@
 #include "forms/gtk/GtkWindowPeer.h"
 
-#include <cairo-xlib.h>
-#include <gdk/gdkx.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,12 +9,10 @@
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
-#include "forms/gtk/CairoCanvas.h"
-#include "forms/gtk/Display.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
-#include "forms/gtk/WindowCanvas.h"
 #include "forms/gtk/WindowRegion.h"
+#include "forms/gtk/X11Surface.h"
 
 namespace forms::gtk {
 
@@ -55,12 +50,6 @@ Point RoundedPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
 
-// The windows with a direct repaint pending, in the order they asked.
-std::vector<GtkWindowPeer*>& PendingDirectPaints() {
-  static std::vector<GtkWindowPeer*> pending;
-  return pending;
-}
-
 GtkWindowPeer* PeerOf(WindowPeer* owner) {
   return dynamic_cast<GtkWindowPeer*>(owner);
 }
@@ -72,10 +61,10 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // Hints are popups the window manager never sees: above everything, never activated, no
   // taskbar entry.  Every other window is managed.  With layer shell the tree and its hint are
   // layer surfaces, which are made from toplevels.
-  layer_ = OnLayerShell() && (params.kind == WindowKind::Popup || params.kind == WindowKind::Tool);
-  anchor_ = params.kind == WindowKind::Tool ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight;
-  window_ = OwnedToplevel(gtk_window_new(
-      params.kind == WindowKind::Tool && !layer_ ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL));
+  window_ = OwnedToplevel(gtk_window_new(params.kind == WindowKind::Tool &&
+                                                 !IsLayerSurfaceKind(params.kind)
+                                             ? GTK_WINDOW_POPUP
+                                             : GTK_WINDOW_TOPLEVEL));
   if (!Widget()) throw std::runtime_error("Cannot create window");
   GtkWindow* window = Window();
   gtk_window_set_title(window, ToUtf8(params.caption).c_str());
@@ -93,13 +82,10 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
       break;
     case WindowKind::Tool:
       gtk_window_set_accept_focus(window, FALSE);
-      if (layer_)
-        gtk_window_set_decorated(window, FALSE);
-      else
-        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
       break;
   }
-  if (layer_) MakeLayerSurface(window, anchor_);
+  surface_ = MakeWindowSurface(params.kind, params.paintsBackground, window,
+                               [this](Canvas& canvas) { Paint(canvas); });
   // The ornament belongs to the desktop, not to one workspace: like a dock or a sticky note it
   // is on every workspace (and above there too).  The other windows stay where they were opened.
   if (params.kind == WindowKind::Popup) gtk_window_stick(window);
@@ -143,38 +129,28 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
     client_ = Point{params.clientWidth, params.clientHeight};
   ApplyPositionAndSize();
   gtk_widget_realize(Widget());
-  // A window with a caption is placed by its outer rectangle: learn the frame's size now.
-  // The window manager sizes the frame by the window's hints (a fixed size: no resize handle),
-  // which GTK would only set as it shows the window.
-  if (params.kind == WindowKind::Dialog && !OnLayerShell()) {
-    GdkGeometry fixed{};
-    fixed.min_width = fixed.max_width = std::max(client_.x, 1);
-    fixed.min_height = fixed.max_height = std::max(client_.y, 1);
-    gdk_window_set_geometry_hints(
-        gtk_widget_get_window(Widget()), &fixed,
-        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    if (std::optional<Insets> frame = RequestFrameExtents(Widget())) knownInsets_ = *frame;
-  }
+  surface_->Realized(client_);
 }
 
 GtkWindowPeer::~GtkWindowPeer() {
   *alive_ = false;
-  CancelDirectPaint();
+  surface_.reset();  // no repaint of its own may come now
   // GTK's destroy still emits signals: none of them reaches this half-gone peer.
   g_signal_handlers_disconnect_by_data(Widget(), this);
 }
 
-void GtkWindowPeer::ApplyPositionAndSize() {
+void GtkWindowPeer::PaintPendingNow() {
+  X11Surface::PaintPendingNow();
+}
+
+void GtkWindowPeer::ApplyPositionAndSize(std::optional<Point> pointer) {
   GtkWindow* window = Window();
   const int width = client_.x > 0 ? client_.x : 1;  // X has no empty windows
   const int height = client_.y > 0 ? client_.y : 1;
   // A fixed size: the request is the size, and the window manager offers no resizing.
   gtk_widget_set_size_request(Widget(), width, height);
   gtk_window_resize(window, width, height);
-  if (layer_)
-    PlaceLayerSurface(window, anchor_, position_, Point{width, height});
-  else
-    gtk_window_move(window, position_.x, position_.y);
+  position_ = surface_->Place(position_, Point{width, height}, pointer);
 }
 
 void GtkWindowPeer::SetCaption(const std::wstring& text) {
@@ -187,7 +163,7 @@ std::wstring GtkWindowPeer::Caption() const {
 }
 
 GtkWindowPeer::Insets GtkWindowPeer::FrameSize() const {
-  return params_.kind == WindowKind::Dialog ? knownInsets_ : Insets{};
+  return surface_->Frame();
 }
 
 void GtkWindowPeer::SetBounds(const Rect& r) {
@@ -197,9 +173,14 @@ void GtkWindowPeer::SetBounds(const Rect& r) {
   ApplyPositionAndSize();
 }
 
+Point GtkWindowPeer::Position() const {
+  return surface_->Where(position_, Point{std::max(client_.x, 1), std::max(client_.y, 1)});
+}
+
 Rect GtkWindowPeer::Bounds() const {
   const Insets frame = FrameSize();
-  return Rect::FromSize(position_.x, position_.y, client_.x + frame.left + frame.right,
+  const Point at = Position();
+  return Rect::FromSize(at.x, at.y, client_.x + frame.left + frame.right,
                         client_.y + frame.top + frame.bottom);
 }
 
@@ -222,7 +203,7 @@ void GtkWindowPeer::Show(bool activate) {
   GtkWindow* window = Window();
   gtk_window_set_focus_on_map(window, activates ? TRUE : FALSE);
   if (!gtk_widget_get_visible(Widget())) {
-    if (!layer_) gtk_window_move(window, position_.x, position_.y);  // shown again: back here
+    surface_->BeforeShow(position_);  // shown again: back here
     gtk_widget_show(Widget());
   }
   if (activates) gtk_window_present(window);
@@ -246,123 +227,28 @@ bool GtkWindowPeer::IsActive() const {
 }
 
 void GtkWindowPeer::SetRegionData(std::span<const uint8_t> blob) {
-  std::optional<std::vector<XRectangle>> rects = XRectanglesFromBlob(blob);
-  if (!rects) return;
-  outline_ = std::move(*rects);
-  ApplyShape();
+  std::optional<Outline> outline = OutlineFromBlob(blob);
+  if (!outline) return;
+  surface_->SetOutline(*outline);
   gtk_widget_queue_draw(Widget());
 }
 
-void GtkWindowPeer::ApplyShape() {
-  GdkWindow* gdk = gtk_widget_get_window(Widget());
-  if (outline_.empty() || !gdk) return;
-  // A layer surface's outline is drawn for the eye (ClipToOutline) and is its input region for
-  // the mouse; an X window is shaped for both.
-  if (layer_)
-    SetLayerInputOutline(Widget(), outline_);
-  else
-    ShapeXWindow(gdk, outline_);
-}
-
 void GtkWindowPeer::SetTopMost(bool topMost) {
-  if (layer_) {
-    if (params_.kind == WindowKind::Popup) SetLayerAbove(Window(), topMost);
-    return;  // the hint's layer is above all others
-  }
-  gtk_window_set_keep_above(Window(), topMost ? TRUE : FALSE);
-  // A hint is above everything the moment it is mapped; raising it keeps it there.
-  if (topMost && params_.kind == WindowKind::Tool) {
-    if (GdkWindow* gdk = gtk_widget_get_window(Widget())) gdk_window_raise(gdk);
-  }
+  surface_->SetTopMost(topMost);
 }
 
 void GtkWindowPeer::MoveNoActivate(Point topLeft) {
   position_ = topLeft;
-  if (layer_)
-    PlaceLayerSurface(Window(), anchor_, position_, client_);
-  else
-    gtk_window_move(Window(), position_.x, position_.y);
+  ApplyPositionAndSize(std::exchange(dragEnd_, std::nullopt));
   if (!IsVisible()) Show(false);
 }
 
 void GtkWindowPeer::Invalidate() {
-  if (!PaintsDirectly()) {
-    gtk_widget_queue_draw(Widget());
-    return;
-  }
-  // Later, as a queued redraw would be, so that several changes in one handler paint once: at
-  // the end of the timer tick that asked (PaintPendingNow), else in an idle turn of the loop.
-  if (directPaint_) return;
-  directPaint_.Set(
-      g_idle_add_full(GDK_PRIORITY_REDRAW, &GtkWindowPeer::OnDirectPaint, this, nullptr));
-  PendingDirectPaints().push_back(this);
-}
-
-bool GtkWindowPeer::PaintsDirectly() const {
-  // The copy goes to the X server: a Wayland surface is drawn through GTK's frames.
-  return !params_.paintsBackground && !OnLayerShell() && gtk_widget_get_mapped(Widget());
-}
-
-void GtkWindowPeer::CancelDirectPaint() {
-  if (!directPaint_) return;
-  directPaint_.Remove();
-  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
-  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
-}
-
-void GtkWindowPeer::PaintPendingNow() {
-  // One at a time from the front: a paint handler may invalidate or destroy another window.
-  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
-  // Only those asked for so far: one that asks again while painting waits for its idle turn.
-  for (size_t n = pending.size(); n > 0 && !pending.empty(); --n) pending.front()->PaintDirectNow();
-}
-
-gboolean GtkWindowPeer::OnDirectPaint(gpointer data) {
-  auto* self = static_cast<GtkWindowPeer*>(data);
-  self->directPaint_.Forget();  // GLib removes the source as this returns
-  std::vector<GtkWindowPeer*>& pending = PendingDirectPaints();
-  pending.erase(std::remove(pending.begin(), pending.end(), self), pending.end());
-  self->PaintDirectNow();
-  return G_SOURCE_REMOVE;
-}
-
-void GtkWindowPeer::PaintDirectNow() {
-  CancelDirectPaint();
-  GdkWindow* gdk = gtk_widget_get_window(Widget());
-  if (!gdk || !gtk_widget_get_mapped(Widget())) return;  // mapping it again exposes it anyway
-  // The X window is N device pixels to each of the handler's: the surface says so to cairo,
-  // and the canvas to whatever it copies onto the window directly.
-  const int scale = gdk_window_get_scale_factor(gdk);
-  const int width = std::max(client_.x, 1) * scale, height = std::max(client_.y, 1) * scale;
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
-  if (windowSurface_ && surfaceScale_ != scale) windowSurface_.reset();
-  if (!windowSurface_) {
-    windowSurface_.reset(cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
-                                                   GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)),
-                                                   width, height));
-    cairo_surface_set_device_scale(windowSurface_.get(), scale, scale);
-    surfaceScale_ = scale;
-  } else {
-    cairo_xlib_surface_set_size(windowSurface_.get(), width, height);
-  }
-  {
-    WindowCanvas canvas(windowSurface_.get());
-    Paint(canvas);
-  }
-  XFlush(display);
+  surface_->Invalidate();
 }
 
 void GtkWindowPeer::Update() {
-  if (directPaint_) {
-    PaintDirectNow();
-    return;
-  }
-  GdkWindow* gdk = gtk_widget_get_window(Widget());
-  if (!gdk || !gtk_widget_get_mapped(Widget())) return;
-  // Painting now rather than at the next frame is exactly what the deprecated call does.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(gdk, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  surface_->Update();
 }
 
 void GtkWindowPeer::SetCursorArrow() {
@@ -388,6 +274,7 @@ std::optional<Point> GtkWindowPeer::TrackLeftButtonDrag(const std::function<void
   if (!*alive) return std::nullopt;  // the window went away under the drag
   drag_ = nullptr;
   if (grabbed) gdk_seat_ungrab(seat);
+  dragEnd_ = drag.release;  // the window is put on the output under it
   return drag.release;
 }
 
@@ -396,15 +283,11 @@ void GtkWindowPeer::TrackMouseLeave() {
 }
 
 uintptr_t GtkWindowPeer::Handle() const {
-  GdkWindow* gdk = gtk_widget_get_window(Widget());
-  if (gdk && OnLayerShell()) return reinterpret_cast<uintptr_t>(gdk);  // no X window there
-  return gdk ? static_cast<uintptr_t>(gdk_x11_window_get_xid(gdk)) : 0;
+  return surface_->Handle();
 }
 
 Point GtkWindowPeer::ScreenPoint(double x, double y, double xRoot, double yRoot) const {
-  if (!OnLayerShell()) return RoundedPoint(xRoot, yRoot);
-  const Point local = RoundedPoint(x, y);
-  return Point{position_.x + local.x, position_.y + local.y};
+  return surface_->ScreenPoint(Position(), x, y, xRoot, yRoot);
 }
 
 bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
@@ -428,14 +311,8 @@ bool GtkWindowPeer::IsDoubleClick(const GdkEventButton& event) {
 
 gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  self->Paint(cr);
+  self->surface_->Draw(cr, [self](Canvas& canvas) { self->Paint(canvas); });
   return TRUE;
-}
-
-void GtkWindowPeer::Paint(cairo_t* cr) {
-  if (layer_) ClipToOutline(cr, outline_);
-  CairoCanvas canvas(cr);
-  Paint(canvas);
 }
 
 void GtkWindowPeer::Paint(Canvas& canvas) {
@@ -513,6 +390,7 @@ gboolean GtkWindowPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data
 
 gboolean GtkWindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
+  if (self->surface_->TakesCloseRequest(self->IsVisible())) return TRUE;
   // Never GTK's own destroy: the listener decides whether and how the window goes.
   Shielded([&] { self->listener_.OnCloseRequest(); });
   return TRUE;
@@ -525,19 +403,7 @@ gboolean GtkWindowPeer::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer data) {
 }
 
 gboolean GtkWindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
-  auto* self = static_cast<GtkWindowPeer*>(data);
-  // A decorated window learns the size of the window manager's frame once it has one.
-  if (self->params_.kind != WindowKind::Dialog) return FALSE;
-  GdkWindow* gdk = gtk_widget_get_window(self->Widget());
-  if (!gdk) return FALSE;
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(gdk, &frame);
-  int x = 0, y = 0;
-  gdk_window_get_origin(gdk, &x, &y);
-  const int width = gdk_window_get_width(gdk), height = gdk_window_get_height(gdk);
-  if (frame.width < width || frame.height < height) return FALSE;
-  self->knownInsets_ = Insets{x - frame.x, y - frame.y, frame.x + frame.width - x - width,
-                              frame.y + frame.height - y - height};
+  static_cast<GtkWindowPeer*>(data)->surface_->Configured();
   return FALSE;
 }
 
@@ -551,19 +417,16 @@ void GtkWindowPeer::OnRealize(GtkWidget*, gpointer data) {
   static_cast<GtkWindowPeer*>(data)->SetCursorArrow();
 }
 
-// The desktop's scale changed while the program runs (its XSETTINGS): GDK has resized the X
-// window where it stands on the screen, which in logical pixels is another place now.  The
-// place is learnt again (a drag starts from it, a window shown again comes back to it), and
-// the outline and the direct repaint's surface follow the scale.
+// The desktop's scale changed while the program runs (its XSETTINGS, or the output's scale on
+// Wayland): the window stands where it stood on the screen, which in logical pixels may be another
+// place now.  The place is learnt again (a drag starts from it, a window shown again comes back
+// to it), and the outline and the repaint follow the scale.
 void GtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<GtkWindowPeer*>(data);
-  GdkWindow* gdk = gtk_widget_get_window(self->Widget());
-  if (gdk && gtk_widget_get_mapped(self->Widget()) && !self->layer_) {
-    int x = 0, y = 0;
-    gdk_window_get_root_origin(gdk, &x, &y);  // the frame's corner, as position_ counts it
-    self->position_ = Point{x, y};
-  }
-  self->ApplyShape();
+  if (gtk_widget_get_mapped(self->Widget()))
+    if (std::optional<Point> place = self->surface_->PlaceAfterScaleChange(self->client_))
+      self->position_ = *place;
+  self->surface_->ApplyOutline();
   self->Invalidate();
 }
 

@@ -2,7 +2,6 @@
 // GDK's events into the listener's.
 #pragma once
 
-#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -11,7 +10,7 @@
 #include "forms/Backend.h"
 #include "forms/gtk/FrameExtents.h"
 #include "forms/gtk/GtkHandles.h"
-#include "forms/gtk/LayerSurface.h"
+#include "forms/gtk/WindowSurface.h"
 
 namespace forms::gtk {
 
@@ -49,6 +48,8 @@ class GtkWindowPeer : public WindowPeer {
   // Runs the direct repaints that handlers asked for, at once: a timer's tick paints what it
   // changed as it returns, in the same turn of the loop, instead of waking it once more.
   static void PaintPendingNow();
+  // Where the window stands on the screen (its frame's top-left), in logical pixels.
+  Point Position() const;
   WindowKind Kind() const { return params_.kind; }
 
  private:
@@ -67,25 +68,16 @@ class GtkWindowPeer : public WindowPeer {
   static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
   static void OnRealize(GtkWidget*, gpointer self);
   static void OnScaleChanged(GObject*, GParamSpec*, gpointer self);
-  static gboolean OnDirectPaint(gpointer self);
 
-  // The paint handler on a cairo context, the window's background first where it has one.
-  void Paint(cairo_t* cr);
+  // The paint handler on a canvas, the window's background first where it has one.
   void Paint(Canvas& canvas);
-  // A window whose handler covers every pixel is repainted straight onto its X window, outside
-  // GTK's frame clock: a change of the picture is then one copy in the X server.
-  bool PaintsDirectly() const;
-  void PaintDirectNow();
-  void CancelDirectPaint();
 
   // Whether a press is the second of a double-click (only windows that ask for them hear one).
   bool IsDoubleClick(const GdkEventButton& event);
-  void ApplyPositionAndSize();
-  // Gives the X server the outline at the window's scale, for the eye and for the mouse.
-  void ApplyShape();
+  // pointer: where the pointer is, when a drag that ended there put the window here.
+  void ApplyPositionAndSize(std::optional<Point> pointer = std::nullopt);
   Insets FrameSize() const;
-  // Where a point of an event is on the screen.  A Wayland surface learns no global position of
-  // the pointer: there it is the surface's own place plus the point in the surface.
+  // Where a point of an event is on the screen (the surface knows how it learns that).
   Point ScreenPoint(double x, double y, double xRoot, double yRoot) const;
 
   WindowParams params_;
@@ -95,14 +87,9 @@ class GtkWindowPeer : public WindowPeer {
   Point client_;        // the client area's size
   bool shown_ = false;  // the Application window is never mapped: its state lives here
   bool trackingLeave_ = false;
-  Insets knownInsets_;
-  bool layer_ = false;  // a layer surface (the tree and its hint in a layer-shell session)
-  LayerAnchor anchor_ = LayerAnchor::kBottomRight;
-  Drag* drag_ = nullptr;             // the drag loop running on this window, if any
-  SourceId directPaint_;             // the idle source of a pending direct repaint
-  UniqueSurface windowSurface_;      // the X window itself, for direct repaints
-  int surfaceScale_ = 1;             // the device scale windowSurface_ was made for
-  std::vector<XRectangle> outline_;  // the shape in logical pixels; empty: none
+  std::unique_ptr<WindowSurface> surface_;  // what kind of window it is on this desktop
+  Drag* drag_ = nullptr;                    // the drag loop running on this window, if any
+  std::optional<Point> dragEnd_;            // where the last drag ended, until the window moves
   struct LastPress {
     guint button = 0;
     guint32 time = 0;

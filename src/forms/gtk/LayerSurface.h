@@ -1,34 +1,78 @@
 // The ornament's windows in a Wayland session whose compositor offers layer shell: there a
 // program can neither place a window nor keep it above others, but a layer surface is placed by
-// its margins from an edge of the output and stacked by its layer, as panels and desktop widgets
-// are.  Everything here is used only on that path; under X11 the windows are ordinary GDK
-// windows placed and stacked through the window manager.
+// its margins from an edge of an output and stacked by its layer, as panels and desktop widgets
+// are.  The tree keeps its distance to the bottom-right corner of its output, its hint to the
+// top-left one.  Each belongs to one output at a time: the one it was last put on, and never
+// beyond that output's edges.
 #pragma once
 
-#include <X11/Xlib.h>  // XRectangle, the outline's form on both paths
 #include <gtk/gtk.h>
 
-#include <vector>
-
-#include "forms/Types.h"
+#include "forms/gtk/GtkHandles.h"
+#include "forms/gtk/WindowSurface.h"
 
 namespace forms::gtk {
 
 // Which corner of the output a layer surface keeps its distance to.
 enum class LayerAnchor { kBottomRight, kTopLeft };
 
-// Makes a window (not yet realized) a layer surface with a transparent background: the tree's
-// anchored to the bottom-right corner, the hint's to the top-left on the layer above all others.
-void MakeLayerSurface(GtkWindow* window, LayerAnchor anchor);
-// The tree above normal windows, or below them above the wallpaper.
-void SetLayerAbove(GtkWindow* window, bool above);
-// Puts the surface's top-left at a point of the output in logical pixels, by its margins from its
-// anchor (the size is the window's).
-void PlaceLayerSurface(GtkWindow* window, LayerAnchor anchor, Point topLeft, Point size);
-// The outline as the surface's input region: a click outside it reaches the window beneath.
-void SetLayerInputOutline(GtkWidget* window, const std::vector<XRectangle>& outline);
-// Clears the whole surface to transparent and clips what is drawn next to the outline: the art's
-// cut-away pixels show what is beneath.
-void ClipToOutline(cairo_t* cr, const std::vector<XRectangle>& outline);
+class LayerSurface : public WindowSurface {
+ public:
+  // Makes the window (not yet realized) a layer surface with a transparent background: the
+  // tree's (a popup window) anchored to the bottom-right corner, the hint's (a tool window) to
+  // the top-left on the layer above all others.
+  LayerSurface(WindowKind kind, GtkWindow* window);
+
+  void Realized(Point) override {}
+  Point Place(Point topLeft, Point size, std::optional<Point> pointer) override;
+  void BeforeShow(Point) override {}
+  // The outline is drawn for the eye (Draw) and is the input region for the mouse, set once for
+  // each outline and scale.
+  void SetOutline(const Outline& outline) override;
+  void ApplyOutline() override;
+  // The tree above normal windows, or below them above the wallpaper; the hint's layer is above
+  // all others.
+  void SetTopMost(bool topMost) override;
+  void Invalidate() override;
+  void Update() override;
+  // The paint handler on a canvas cut to the outline (LayerCanvas): the art's cut-away pixels
+  // transparent, showing what is beneath.
+  void Draw(cairo_t* cr, const PaintFunction& paint) override;
+  // A Wayland surface learns no global position of the pointer: a point is the surface's own
+  // place plus the point in the surface.
+  Point ScreenPoint(Point place, double x, double y, double, double) const override;
+  Point Where(Point place, Point size) const override;
+  std::optional<Point> PlaceAfterScaleChange(Point size) override;
+  FrameInsets Frame() const override { return {}; }
+  void Configured() override {}
+  // The compositor closes a layer surface whose output goes away: the window is made a layer
+  // surface again, on an output that is still there.
+  bool TakesCloseRequest(bool visible) override;
+  uintptr_t Handle() const override;
+
+ private:
+  struct Margins {
+    int x = 0, y = 0;  // from the anchor's vertical and horizontal edge
+  };
+  // The output for a window at that place: the one under the pointer, else the one under the
+  // window's centre, else the one it is on while that is still there, else the primary.
+  GdkMonitor* OutputFor(Point topLeft, Point size, std::optional<Point> pointer) const;
+  // The output's rectangle in the desktop's logical pixels, or the last one known of the output
+  // the surface was on when that has gone.
+  GdkRectangle OutputArea() const;
+  void SetMargins(Margins margins);
+  bool OutputStillThere() const;
+  static gboolean ShowAgain(gpointer self);
+
+  GtkWindow* window_;  // the peer's, which outlives this surface
+  LayerAnchor anchor_;
+  GObjectRef<GdkMonitor> output_;  // null until first placed
+  GdkRectangle lastArea_{0, 0, 0, 0};
+  Margins margins_;
+  bool orphaned_ = false;  // closed by the compositor, and not placed since
+  Outline outline_;
+  unsigned outlineId_ = 0;  // a new one for each new outline
+  SourceId showAgain_;
+};
 
 }  // namespace forms::gtk

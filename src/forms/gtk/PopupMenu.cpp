@@ -5,6 +5,7 @@
 #include "forms/Text.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
+#include "forms/gtk/MenuIcons.h"
 
 namespace forms::gtk {
 
@@ -70,11 +71,12 @@ std::optional<int> ShowPopupMenu(const std::vector<MenuEntry>& entries, Point sc
                                  const MenuParent& parent) {
   if (entries.empty()) return std::nullopt;
   MenuRun run;
-  const OwnedToplevel owned(BuildMenu(entries, run));
-  GtkWidget* menu = owned.Get();
   // The menu's top-left corner at the point: a rectangle of one pixel there on the root window,
   // or on the window it is a popup of where a window knows no place on the screen (Wayland).
   GdkWindow* relativeTo = parent.window ? parent.window : gdk_get_default_root_window();
+  UsePngMenuIcons(relativeTo ? gdk_window_get_scale_factor(relativeTo) : 1);
+  const OwnedToplevel owned(BuildMenu(entries, run));
+  GtkWidget* menu = owned.Get();
   const GdkRectangle at{screen.x - parent.origin.x, screen.y - parent.origin.y, 1, 1};
   gtk_menu_popup_at_rect(GTK_MENU(menu), relativeTo, &at, GDK_GRAVITY_NORTH_WEST,
                          GDK_GRAVITY_NORTH_WEST, nullptr);

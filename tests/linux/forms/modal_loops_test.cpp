@@ -5,6 +5,7 @@
 // without an answer (Escape, the title bar's close button) is a cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -365,6 +366,92 @@ TEST_F(PopupMenu, ShowsCheckMarksAndShortcutsRightAlignedAndReturnsTheChosenInde
   EXPECT_EQ(items[0].shortcutRight, items[4].shortcutRight);
   EXPECT_EQ(items[0].shortcutRight, items[3].shortcutRight);
   EXPECT_EQ(chosen, std::optional<int>(4));
+}
+
+// What the process has mapped of the libraries that draw SVG icons.
+std::vector<std::string> SvgLibrariesMapped() {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    for (const char* library : {"librsvg", "libxml2", "libicu"}) {
+      if (line.find(library) != std::string::npos &&
+          std::find(found.begin(), found.end(), library) == found.end())
+        found.push_back(library);
+    }
+  }
+  return found;
+}
+
+// Pixels darker than the menu's light background in the first `lines` columns of a widget as
+// drawn now (where a check mark stands), or in its last `lines` rows (a menu's lower arrow).
+int DarkPixelsAtTheEdge(GtkWidget* widget, int lines, bool atTheBottom) {
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int dark = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((atTheBottom ? height - 1 - y : x) >= lines) continue;
+      const unsigned char* pixel = data + y * stride + x * 4;
+      if (pixel[0] < 128 && pixel[1] < 128 && pixel[2] < 128) ++dark;
+    }
+  }
+  cairo_surface_destroy(surface);
+  return dark;
+}
+
+// The check marks and the scroll arrows of a menu taller than the screen are drawn, and drawing
+// them brings none of the SVG libraries into the process (the chooser still may).
+TEST_F(PopupMenu, DrawsCheckMarksAndScrollArrowsWithoutTheSvgLibraries) {
+  struct Case {
+    const char* what;
+    std::vector<MenuEntry> entries;
+  };
+  std::vector<MenuEntry> tall;
+  for (int i = 0; i < 60; ++i) tall.push_back({L"Entry " + std::to_wstring(i)});
+  tall.push_back({L"Animation", L"", true});
+  const Case cases[] = {{"check mark", kMenu}, {"scroll arrows", tall}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int markedDark = -1, boxDark = -1, plainDark = -1, arrowDark = -1;
+    std::vector<std::string> mapped{"not looked at"};
+    WhenUp(
+        *backend_, [] { return OpenMenu() && gtk_widget_get_mapped(GTK_WIDGET(OpenMenu())); },
+        [&] {
+          GtkMenu* menu = OpenMenu();
+          GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+          GtkWidget* first = GTK_WIDGET(children->data);
+          GtkWidget* checked = GTK_WIDGET(g_list_last(children)->data);
+          if (c.entries.size() == kMenu.size()) checked = GTK_WIDGET(g_list_nth_data(children, 2));
+          g_list_free(children);
+          plainDark = DarkPixelsAtTheEdge(first, 26, false);
+          markedDark = DarkPixelsAtTheEdge(checked, 26, false);
+          // The same item unchecked: its box without the mark.
+          gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(checked), FALSE);
+          boxDark = DarkPixelsAtTheEdge(checked, 26, false);
+          arrowDark = DarkPixelsAtTheEdge(GTK_WIDGET(menu), 24, true);
+          mapped = SvgLibrariesMapped();
+          gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+        });
+    AsAnswerToAClick([&] { backend_->TrackPopupMenu(nullptr, c.entries, {100, 100}); });
+    EXPECT_EQ(plainDark, 0);
+    if (c.entries.size() == kMenu.size()) {
+      EXPECT_GT(markedDark, boxDark + 10);  // the mark's strokes
+    } else {
+      // The lower arrow under the last entry shown (the upper one stays blank until the menu
+      // has scrolled).
+      EXPECT_GT(arrowDark, 10);
+    }
+    EXPECT_EQ(mapped, std::vector<std::string>{});
+  }
 }
 
 TEST_F(PopupMenu, DismissedItChoosesNothing) {

@@ -3,7 +3,8 @@
 // a transparent surface (the wallpaper shows through), above a normal window while TopMost is
 // checked and below it when not, twinkling, its hint shown when the pointer rests on it, just
 // above a bottom panel and in the corner again when the panel goes; its menu works by the
-// keyboard, About and the error box are ordinary windows, "Play File" is heard, a drag of 5 px
+// keyboard, About and the error box are ordinary windows, a click on its cut-away reaches the
+// window beneath, "Play File" is heard, a drag of 5 px
 // leaves it where it is and one of 6 px moves it, "Exit" ends it.
 #include <gtest/gtest.h>
 
@@ -124,6 +125,27 @@ TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot)
   EXPECT_TRUE(e2e::WaitUntil([&] {
     return Screen().At(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2) == kMagenta;
   })) << "with TopMost off the normal window does not cover the tree";
+}
+
+// The tree takes the pointer only inside its outline: a click on its cut-away reaches the window
+// beneath.
+TEST_F(LayerSurfaceTree, AClickOnItsCutAwayReachesTheWindowBeneath) {
+  WaylandPinewink& program = Start();
+  e2e::ChildProcess window(
+      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}),
+      ArtifactDir() / "window.log");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Screen().At(300, 300) == kMagenta; }))
+      << "the normal window did not fill the output";
+  const XRect corner = WaylandPinewink::Corner();
+  ASSERT_TRUE(program.ShowsTreeAt(corner)) << "the window covers the tree";
+  // The tree's top-left pixel lies outside its outline.
+  for (const XRect& r : outline_)
+    ASSERT_FALSE(r.left <= 0 && r.top <= 0 && r.right > 0 && r.bottom > 0);
+  sway_->Click(corner.left, corner.top, "button1");
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    return Screen().At(300, 300) == e2e::Pixel{0, 0xff, 0xff};
+  })) << "the click on the cut-away did not reach the window beneath";
+  sway_->PointerTo(2, 2);
 }
 
 TEST_F(LayerSurfaceTree, ADragOfFivePixelsLeavesItWhereItIsAndOneOfSixMovesIt) {

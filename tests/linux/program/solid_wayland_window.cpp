@@ -1,13 +1,21 @@
 // A normal window of another program on a Wayland desktop: a toplevel of one solid colour that
-// the tree's art does not have (magenta), titled as the first argument asks.  sway tiles it over
-// the whole output, as it does a lone window.
+// the tree's art does not have (magenta), titled as the first argument asks, which turns cyan
+// once it is clicked.  sway tiles it over the whole output, as it does a lone window.
 #include <gtk/gtk.h>
 
 namespace {
 
+bool clicked = false;
+
 gboolean Fill(GtkWidget*, cairo_t* cr, gpointer) {
-  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_set_source_rgb(cr, clicked ? 0 : 1, clicked ? 1 : 0, 1);
   cairo_paint(cr);
+  return TRUE;
+}
+
+gboolean Clicked(GtkWidget* window, GdkEventButton*, gpointer) {
+  clicked = true;
+  gtk_widget_queue_draw(window);
   return TRUE;
 }
 
@@ -20,6 +28,8 @@ int main(int argc, char** argv) {
   gtk_window_set_title(GTK_WINDOW(window), argc > 1 ? argv[1] : "Solid window");
   gtk_widget_set_app_paintable(window, TRUE);
   g_signal_connect(window, "draw", G_CALLBACK(Fill), nullptr);
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(Clicked), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show(window);
   gtk_main();

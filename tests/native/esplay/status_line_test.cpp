@@ -23,6 +23,26 @@ TEST(EsplayStatusLine, ShowsPositionLengthPlayingAndVolume) {
   for (const auto& c : cases) EXPECT_EQ(StatusLine(c.state), c.line);
 }
 
+// A playing track is looked at once its shown second changes, never less than once a second,
+// and often near its end; a paused one once a second (a key ends any wait at once).
+TEST(EsplayStatusLine, TheNextLookComesAsTheShownSecondChangesAndOftenNearTheEnd) {
+  using std::chrono::milliseconds;
+  struct {
+    PlayState state;
+    milliseconds wait;
+  } cases[] = {
+      {{12000, 187000, false, 95}, milliseconds(1000)},  // just past a change: a whole second
+      {{12400, 187000, false, 95}, milliseconds(605)},   // until 0:13, and a little past
+      {{12999, 187000, false, 95}, milliseconds(6)},
+      {{12400, -1, false, 95}, milliseconds(605)},       // no known end: the same
+      {{12400, 187000, true, 95}, milliseconds(1000)},   // paused: the line stands still
+      {{185900, 187000, false, 95}, milliseconds(200)},  // near the end: quick looks
+      {{186900, 187000, true, 95}, milliseconds(200)},
+      {{190000, 187000, false, 95}, milliseconds(200)},  // past the length, the end not seen
+  };
+  for (const auto& c : cases) EXPECT_EQ(UntilNextLook(c.state), c.wait) << c.state.positionMs;
+}
+
 TEST(EsplayStatusLine, APaintedLineCoversTheLongerOneBeforeIt) {
   StatusPainter painter;
   EXPECT_FALSE(painter.Showing());

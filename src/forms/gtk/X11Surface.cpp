@@ -1,0 +1,185 @@
+#include "forms/gtk/X11Surface.h"
+
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "forms/gtk/WindowCanvas.h"
+#include "forms/gtk/WindowRegion.h"
+
+namespace forms::gtk {
+
+namespace {
+
+// The surfaces with a direct repaint pending, in the order they asked.
+std::vector<X11Surface*>& PendingDirectPaints() {
+  static std::vector<X11Surface*> pending;
+  return pending;
+}
+
+}  // namespace
+
+X11Surface::X11Surface(WindowKind kind, bool paintsBackground, GtkWindow* window,
+                       PaintFunction paint)
+    : kind_(kind), paintsBackground_(paintsBackground), window_(window), paint_(std::move(paint)) {
+  // A hint is a popup the window manager never sees: above everything, never activated.
+  if (kind == WindowKind::Tool) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
+}
+
+X11Surface::~X11Surface() {
+  CancelDirectPaint();
+}
+
+void X11Surface::Realized(Point clientSize) {
+  // A window with a caption is placed by its outer rectangle: learn the frame's size now.  The
+  // window manager sizes the frame by the window's hints (a fixed size: no resize handle), which
+  // GTK would only set as it shows the window.
+  if (kind_ != WindowKind::Dialog) return;
+  GdkGeometry fixed{};
+  fixed.min_width = fixed.max_width = std::max(clientSize.x, 1);
+  fixed.min_height = fixed.max_height = std::max(clientSize.y, 1);
+  gdk_window_set_geometry_hints(gtk_widget_get_window(Widget()), &fixed,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  if (std::optional<FrameInsets> frame = RequestFrameExtents(Widget())) knownInsets_ = *frame;
+}
+
+Point X11Surface::Place(Point topLeft, Point size, std::optional<Point>) {
+  size_ = size;
+  gtk_window_move(window_, topLeft.x, topLeft.y);
+  return topLeft;
+}
+
+void X11Surface::BeforeShow(Point topLeft) {
+  gtk_window_move(window_, topLeft.x, topLeft.y);  // shown again: back where it was
+}
+
+void X11Surface::SetOutline(const Outline& outline) {
+  outline_ = outline;
+  ApplyOutline();
+}
+
+void X11Surface::ApplyOutline() {
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (outline_.empty() || !gdk) return;
+  ShapeXWindow(gdk, outline_);
+}
+
+void X11Surface::SetTopMost(bool topMost) {
+  gtk_window_set_keep_above(window_, topMost ? TRUE : FALSE);
+  // A hint is above everything the moment it is mapped; raising it keeps it there.
+  if (topMost && kind_ == WindowKind::Tool) {
+    if (GdkWindow* gdk = gtk_widget_get_window(Widget())) gdk_window_raise(gdk);
+  }
+}
+
+bool X11Surface::PaintsDirectly() const {
+  return !paintsBackground_ && gtk_widget_get_mapped(Widget());
+}
+
+void X11Surface::Invalidate() {
+  if (!PaintsDirectly()) {
+    gtk_widget_queue_draw(Widget());
+    return;
+  }
+  // Later, as a queued redraw would be, so that several changes in one handler paint once: at
+  // the end of the timer tick that asked (PaintPendingNow), else in an idle turn of the loop.
+  if (directPaint_) return;
+  directPaint_.Set(g_idle_add_full(GDK_PRIORITY_REDRAW, &X11Surface::OnDirectPaint, this, nullptr));
+  PendingDirectPaints().push_back(this);
+}
+
+void X11Surface::CancelDirectPaint() {
+  if (!directPaint_) return;
+  directPaint_.Remove();
+  std::vector<X11Surface*>& pending = PendingDirectPaints();
+  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
+void X11Surface::PaintPendingNow() {
+  // One at a time from the front: a paint handler may invalidate or destroy another window.
+  std::vector<X11Surface*>& pending = PendingDirectPaints();
+  // Only those asked for so far: one that asks again while painting waits for its idle turn.
+  for (size_t n = pending.size(); n > 0 && !pending.empty(); --n) pending.front()->PaintDirectNow();
+}
+
+gboolean X11Surface::OnDirectPaint(gpointer data) {
+  auto* self = static_cast<X11Surface*>(data);
+  self->directPaint_.Forget();  // GLib removes the source as this returns
+  std::vector<X11Surface*>& pending = PendingDirectPaints();
+  pending.erase(std::remove(pending.begin(), pending.end(), self), pending.end());
+  self->PaintDirectNow();
+  return G_SOURCE_REMOVE;
+}
+
+void X11Surface::PaintDirectNow() {
+  CancelDirectPaint();
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (!gdk || !gtk_widget_get_mapped(Widget())) return;  // mapping it again exposes it anyway
+  // The X window is N device pixels to each of the handler's: the surface says so to cairo,
+  // and the canvas to whatever it copies onto the window directly.
+  const int scale = gdk_window_get_scale_factor(gdk);
+  const int width = std::max(size_.x, 1) * scale, height = std::max(size_.y, 1) * scale;
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+  if (windowSurface_ && surfaceScale_ != scale) windowSurface_.reset();
+  if (!windowSurface_) {
+    windowSurface_.reset(cairo_xlib_surface_create(display, gdk_x11_window_get_xid(gdk),
+                                                   GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)),
+                                                   width, height));
+    cairo_surface_set_device_scale(windowSurface_.get(), scale, scale);
+    surfaceScale_ = scale;
+  } else {
+    cairo_xlib_surface_set_size(windowSurface_.get(), width, height);
+  }
+  {
+    WindowCanvas canvas(windowSurface_.get());
+    paint_(canvas);
+  }
+  XFlush(display);
+}
+
+void X11Surface::Update() {
+  if (directPaint_) {
+    PaintDirectNow();
+    return;
+  }
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (!gdk || !gtk_widget_get_mapped(Widget())) return;
+  // Painting now rather than at the next frame is exactly what the deprecated call does.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(gdk, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+Point X11Surface::ScreenPoint(Point, double, double, double xRoot, double yRoot) const {
+  return Point{static_cast<int>(std::floor(xRoot)), static_cast<int>(std::floor(yRoot))};
+}
+
+// GDK has resized the X window where it stands on the screen, which in logical pixels is another
+// place now.
+std::optional<Point> X11Surface::PlaceAfterScaleChange(Point) {
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  if (!gdk || !gtk_widget_get_mapped(Widget())) return std::nullopt;
+  int x = 0, y = 0;
+  gdk_window_get_root_origin(gdk, &x, &y);  // the frame's corner, as the place counts it
+  return Point{x, y};
+}
+
+FrameInsets X11Surface::Frame() const {
+  return kind_ == WindowKind::Dialog ? knownInsets_ : FrameInsets{};
+}
+
+void X11Surface::Configured() {
+  if (kind_ != WindowKind::Dialog) return;
+  if (std::optional<FrameInsets> frame = FrameInsetsNow(Widget())) knownInsets_ = *frame;
+}
+
+uintptr_t X11Surface::Handle() const {
+  GdkWindow* gdk = gtk_widget_get_window(Widget());
+  return gdk ? static_cast<uintptr_t>(gdk_x11_window_get_xid(gdk)) : 0;
+}
+
+}  // namespace forms::gtk
