@@ -48,6 +48,8 @@ class NewStreams {
     if (pid_ == 0) {
       int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 2);  // its word on leaving
       execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -56,11 +58,12 @@ class NewStreams {
   NewStreams(const NewStreams&) = delete;
   NewStreams& operator=(const NewStreams&) = delete;
 
-  // Once pactl has told of anything (a recorder started after it, say), it is listening.
+  // Once pactl has told of anything it is listening: of another client that comes and goes, say.
   bool WaitUntilWatching() {
-    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
+    for (auto until = Clock::now() + 10s; Clock::now() < until;) {
       if (!ReadFile(path_).empty()) return true;
-      std::this_thread::sleep_for(10ms);
+      Run("pactl info >/dev/null 2>&1");
+      std::this_thread::sleep_for(50ms);
     }
     return false;
   }
