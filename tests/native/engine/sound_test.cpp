@@ -48,6 +48,8 @@ class NewStreams {
     if (pid_ == 0) {
       int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 2);  // its word on leaving
       execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
       _exit(127);
     }
