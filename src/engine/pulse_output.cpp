@@ -1,9 +1,3 @@
-#include <dlfcn.h>
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,11 +5,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "engine/engine_error.h"
 #include "engine/output.h"
+#include "engine/pulse_api.h"
 #include "engine/stall_watch.h"
 
 namespace elamp {
@@ -23,86 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// libpulse is loaded at the first device output, not with the module: PulseAudio's client
-// library brings two dozen libraries with it, which a module that decodes to files or to the
-// null output (tests, benchmarks, a machine without a sound server) has no use for.
-//
-// The entries the output uses, each once: the member that holds it and the library's name.
-#define ELAMP_PULSE_ENTRIES(X)                           \
-  X(mainloopNew, pa_threaded_mainloop_new)               \
-  X(mainloopFree, pa_threaded_mainloop_free)             \
-  X(mainloopStart, pa_threaded_mainloop_start)           \
-  X(mainloopStop, pa_threaded_mainloop_stop)             \
-  X(lock, pa_threaded_mainloop_lock)                     \
-  X(unlock, pa_threaded_mainloop_unlock)                 \
-  X(mainloopApi, pa_threaded_mainloop_get_api)           \
-  X(contextNew, pa_context_new)                          \
-  X(contextConnect, pa_context_connect)                  \
-  X(contextState, pa_context_get_state)                  \
-  X(contextStateCallback, pa_context_set_state_callback) \
-  X(contextDisconnect, pa_context_disconnect)            \
-  X(contextErrno, pa_context_errno)                      \
-  X(errorText, pa_strerror)                              \
-  X(contextUnref, pa_context_unref)                      \
-  X(streamNew, pa_stream_new)                            \
-  X(connectPlayback, pa_stream_connect_playback)         \
-  X(streamState, pa_stream_get_state)                    \
-  X(streamStateCallback, pa_stream_set_state_callback)   \
-  X(writeCallback, pa_stream_set_write_callback)         \
-  X(bufferAttr, pa_stream_get_buffer_attr)               \
-  X(writableSize, pa_stream_writable_size)               \
-  X(write, pa_stream_write)                              \
-  X(drain, pa_stream_drain)                              \
-  X(flush, pa_stream_flush)                              \
-  X(latency, pa_stream_get_latency)                      \
-  X(timingInfo, pa_stream_get_timing_info)               \
-  X(updateTimingInfo, pa_stream_update_timing_info)      \
-  X(streamDisconnect, pa_stream_disconnect)              \
-  X(streamUnref, pa_stream_unref)                        \
-  X(operationState, pa_operation_get_state)              \
-  X(operationCancel, pa_operation_cancel)                \
-  X(operationUnref, pa_operation_unref)
-
-struct PulseApi {
-#define ELAMP_PULSE_MEMBER(member, entry) decltype(&entry) member = nullptr;
-  ELAMP_PULSE_ENTRIES(ELAMP_PULSE_MEMBER)
-#undef ELAMP_PULSE_MEMBER
-};
-
-// The library once loaded and bound, or nullptr and why not.
-struct LoadedPulse {
-  const PulseApi* api = nullptr;
-  std::string failure;
-};
-
-const LoadedPulse& LoadPulse() {
-  static PulseApi api;
-  static LoadedPulse loaded;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      const char* why = dlerror();
-      loaded.failure = why ? why : "libpulse.so.0 cannot be loaded";
-      return;
-    }
-    auto bind = [library](auto& entry, const char* name) {
-      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
-      if (!entry) loaded.failure = std::string("libpulse.so.0 lacks ") + name;
-      return entry != nullptr;
-    };
-    // Stays loaded for the life of the process, like any library it pulls in.
-    bool complete = true;
-#define ELAMP_PULSE_BIND(member, entry) complete = bind(api.member, #entry) && complete;
-    ELAMP_PULSE_ENTRIES(ELAMP_PULSE_BIND)
-#undef ELAMP_PULSE_BIND
-    if (complete) loaded.api = &api;
-  });
-  return loaded;
-}
-
-#undef ELAMP_PULSE_ENTRIES
 
 // PulseAudio through its asynchronous API, on a client thread of the library's own. The playback
 // thread never blocks inside the library: it looks at the stream under the library's lock and
@@ -185,44 +99,12 @@ class PulseOutput final : public Output {
     return taken;
   }
 
+  // On the playback thread: the end of the track is the last sample heard.
   bool Drain() override {
     if (!SendStaged(0)) return false;
-    // Sleep until the queue is nearly played, then ask the server to drain the rest. A stream
-    // shorter than the start threshold never starts by itself, which shows as a latency that
-    // does not fall; the drain starts it.
-    uint64_t last = 0;
-    Clock::time_point lastLook{};
-    for (;;) {
-      if (Interrupted()) return false;
-      WatchForStall(0);
-      uint64_t latency = LatencyUsec();
-      if (latency <= static_cast<uint64_t>(kNearlyPlayed.count())) break;
-      Clock::time_point now = Clock::now();
-      auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - lastLook);
-      if (last == 0 || since >= kStartedLook) {
-        // Playing, the latency falls with the clock; one that fell by less than half of that
-        // has not started.
-        if (last != 0 && latency + static_cast<uint64_t>(since.count()) / 2 > last) break;
-        last = latency;
-        lastLook = now;
-      }
-      WaitForNews(std::min<std::chrono::microseconds>(
-          std::chrono::microseconds(latency) - kWakeWithLeft, kLookInterval));
-    }
-    Locked locked(*pa_, mainloop_);
-    pa_operation* draining = pa_->drain(stream_, &PulseOutput::OnOperationDone, this);
-    if (!draining) throw ServerError("draining the stream");
-    if (!AwaitOperation(locked, draining, "draining the stream")) return false;
-    locked.Release();
-    // The server has taken the last of the stream into the sink once the drain is done, and the
-    // sink plays it over what is left of its latency: the end is the last sample heard, so that
-    // is waited for as well (a desktop server's null sink acknowledged the drain 14 ms before).
-    const uint64_t left = std::min<uint64_t>(LatencyUsec(), kMostLeftAfterDrain.count());
-    const Clock::time_point heard = Clock::now() + std::chrono::microseconds(left);
-    for (Clock::time_point now = Clock::now(); now < heard; now = Clock::now()) {
-      if (Interrupted()) return false;
-      WaitForNews(heard - now);
-    }
+    if (!SleepUntilNearlyPlayed()) return false;
+    if (!DrainTheRest()) return false;
+    if (!WaitForTheSinkToPlayIt()) return false;
     writtenFrames_ = 0;
     return true;
   }
@@ -339,12 +221,24 @@ class PulseOutput final : public Output {
     news_ = false;
   }
 
+  // The steps of an output's life, each on the thread that makes, plays or closes it (the
+  // playback thread, or one that closes a stalled device elsewhere) unless it says otherwise.
+
+  // Made: the library's client thread, a connection, and a stream that plays, each within
+  // kConnectLimit of the start.
   void Connect(const OutputSettings& settings) {
     if (pa_->mainloopStart(mainloop_) < 0)
       throw EngineError(ES_ERR_RESOURCES, "starting the sound server's client thread");
     started_ = true;
     const Clock::time_point deadline = Clock::now() + kConnectLimit;
     Locked locked(*pa_, mainloop_);
+    ConnectToServer(locked, deadline);
+    MakeStream();
+    ConnectPlayback(locked, deadline, settings);
+  }
+
+  // With the library's lock held.
+  void ConnectToServer(Locked& locked, Clock::time_point deadline) {
     context_ = pa_->contextNew(pa_->mainloopApi(mainloop_), "Pinewink");
     if (!context_) throw EngineError(ES_ERR_OUTPUT, "making a sound server connection");
     pa_->contextStateCallback(context_, &PulseOutput::OnContextChange, this);
@@ -355,7 +249,10 @@ class PulseOutput final : public Output {
       if (!PA_CONTEXT_IS_GOOD(state)) throw ServerError("connecting to the sound server");
       return state == PA_CONTEXT_READY;
     });
+  }
 
+  // With the library's lock held.
+  void MakeStream() {
     pa_sample_spec sample{};
     sample.format = PA_SAMPLE_S16LE;
     sample.rate = static_cast<uint32_t>(format_.rate);
@@ -364,9 +261,14 @@ class PulseOutput final : public Output {
     if (!stream_) throw ServerError("making a stream");
     pa_->streamStateCallback(stream_, &PulseOutput::OnStreamChange, this);
     pa_->writeCallback(stream_, &PulseOutput::OnRequest, this);
+  }
+
+  // With the library's lock held: the stream's sizes asked for, and the stream playing.
+  void ConnectPlayback(Locked& locked, Clock::time_point deadline, const OutputSettings& settings) {
     // The server's queue is as long as the buffers asked for (within reason). It asks for more
-    // in steps of a quarter of that, which the playback thread answers with one write each; it
-    // starts playing after the first such piece, so that even a short track needs no long drain.
+    // in steps of a part of that (kPiecesPerQueue), which the playback thread answers with one
+    // write each; it starts playing after the first such piece, so that even a short track needs no
+    // long drain.
     const size_t frameBytes = static_cast<size_t>(format_.FrameBytes());
     const size_t bytesPerMs = static_cast<size_t>(format_.rate) * frameBytes / 1000;
     const size_t asked =
@@ -398,6 +300,53 @@ class PulseOutput final : public Output {
           given->minreq < pieceBytes_)
         pieceBytes_ = given->minreq - given->minreq % frameBytes;
     }
+  }
+
+  // Sleeps until the queue is nearly played, so that the drain asked next waits on little; false
+  // when interrupted. A stream shorter than the start threshold never starts by itself, which
+  // shows as a latency that does not fall; the drain starts it.
+  bool SleepUntilNearlyPlayed() {
+    uint64_t last = 0;
+    Clock::time_point lastLook{};
+    for (;;) {
+      if (Interrupted()) return false;
+      WatchForStall(0);
+      uint64_t latency = LatencyUsec();
+      if (latency <= static_cast<uint64_t>(kNearlyPlayed.count())) return true;
+      Clock::time_point now = Clock::now();
+      auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - lastLook);
+      if (last == 0 || since >= kStartedLook) {
+        // Playing, the latency falls with the clock; one that fell by less than half of that
+        // has not started.
+        if (last != 0 && latency + static_cast<uint64_t>(since.count()) / 2 > last) return true;
+        last = latency;
+        lastLook = now;
+      }
+      WaitForNews(std::min<std::chrono::microseconds>(
+          std::chrono::microseconds(latency) - kWakeWithLeft, kLookInterval));
+    }
+  }
+
+  // Asks the server to play out what it holds and waits until it has taken the last of it into
+  // the sink, with the library's lock held for each look. False when interrupted.
+  bool DrainTheRest() {
+    Locked locked(*pa_, mainloop_);
+    pa_operation* draining = pa_->drain(stream_, &PulseOutput::OnOperationDone, this);
+    if (!draining) throw ServerError("draining the stream");
+    return AwaitOperation(locked, draining, "draining the stream");
+  }
+
+  // The sink plays what the drain gave it over what is left of its latency: the end is the last
+  // sample heard, so that is waited for as well (a desktop server's null sink acknowledged the
+  // drain 14 ms before). False when interrupted.
+  bool WaitForTheSinkToPlayIt() {
+    const uint64_t left = std::min<uint64_t>(LatencyUsec(), kMostLeftAfterDrain.count());
+    const Clock::time_point heard = Clock::now() + std::chrono::microseconds(left);
+    for (Clock::time_point now = Clock::now(); now < heard; now = Clock::now()) {
+      if (Interrupted()) return false;
+      WaitForNews(heard - now);
+    }
+    return true;
   }
 
   // Waits, with the library's lock held for each look, until the server has carried out
@@ -550,7 +499,8 @@ class PulseOutput final : public Output {
     return latency;
   }
 
-  // Nothing here waits on the server: a stream and a connection are let go of at once.
+  // Closed (or a failed start undone), on the thread that lets go of the output. Nothing here
+  // waits on the server: a stream and a connection are let go of at once.
   void Release() {
     if (started_) pa_->lock(mainloop_);
     if (stream_) {
