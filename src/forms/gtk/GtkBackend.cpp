@@ -126,9 +126,19 @@ Rect GtkBackend::WorkArea() {
 
 void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
   workAreaWatch_.reset();
-  // A layer surface is kept inside the panels' room by the compositor itself.
-  if (onChange && !OnLayerShell())
-    workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
+  if (onChange) workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
+}
+
+bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
+  GdkDisplay* display = gdk_display_get_default();
+  const int count = display ? gdk_display_get_n_monitors(display) : 0;
+  const GdkRectangle window{r.left, r.top, r.Width(), r.Height()};
+  for (int i = 0; i < count; ++i) {
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+    if (gdk_rectangle_intersect(&window, &geometry, nullptr)) return true;
+  }
+  return false;
 }
 
 Point GtkBackend::CursorPos() {
