@@ -102,15 +102,22 @@ TEST_F(LayerSurfaceOutputs, AnOutputAddedMovesNothing) {
   EXPECT_TRUE(program_->Process().Running());
 }
 
-TEST_F(LayerSurfaceOutputs, AfterAScaleChangeTheTreeKeepsItsCornerAndADragMovesItAsFar) {
+TEST_F(LayerSurfaceOutputs, AfterAScaleChangeADraggedTreeKeepsItsPlaceAndADragMovesItAsFar) {
   sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
   sway_->PointerTo(2, 2);
   program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
-  sway_->SetScale(2);
-  const XRect corner = WaylandPinewink::Corner(0, 2);
-  ASSERT_TRUE(program_->ShowsTreeAt(corner)) << "the tree left the corner at the new scale";
+  const XRect corner = WaylandPinewink::Corner();
   DragTree(corner, corner.left - 50, corner.top);
-  EXPECT_TRUE(program_->ShowsTreeAt(TreeAt(corner.left - 50, corner.top)))
+  ASSERT_TRUE(program_->ShowsTreeAt(TreeAt(corner.left - 50, corner.top)));
+  // 52 logical pixels from the output's right edge, at its foot: so it stays at scale 2, on an
+  // output half as wide in logical pixels.
+  sway_->SetScale(2);
+  const XRect kept = TreeAt(SwaySession::kWidth / 2 - 52 - kTreeWidth,
+                            SwaySession::kHeight / 2 - kTreeHeight);
+  ASSERT_TRUE(program_->ShowsTreeAt(kept))
+      << "the tree is not at " << kept.left << "," << kept.top << " at the new scale";
+  DragTree(kept, kept.left - 50, kept.top);
+  EXPECT_TRUE(program_->ShowsTreeAt(TreeAt(kept.left - 50, kept.top)))
       << "a drag of 50 logical pixels did not move the tree 50 logical pixels on the screen";
 }
 
