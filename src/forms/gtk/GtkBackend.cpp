@@ -15,6 +15,7 @@
 #include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/PopupMenu.h"
+#include "forms/gtk/PrimaryWorkArea.h"
 #include "forms/gtk/ScreenFocusRect.h"
 #include "forms/gtk/WorkAreaWatch.h"
 
@@ -99,9 +100,9 @@ std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
 int GtkBackend::SystemMetric(Metric metric) {
   GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return 0;
-  GdkRectangle screen{}, work{};
+  GdkRectangle screen{};
   gdk_monitor_get_geometry(monitor, &screen);
-  gdk_monitor_get_workarea(monitor, &work);
+  const GdkRectangle work = PrimaryWorkArea();
   switch (metric) {
     case Metric::CxFullScreen:
       return work.x + work.width;
@@ -115,12 +116,9 @@ int GtkBackend::SystemMetric(Metric metric) {
   return 0;
 }
 
-// The window manager announces it (_NET_WORKAREA): the screen less its panels.
+// The primary monitor less its panels.
 Rect GtkBackend::WorkArea() {
-  GdkMonitor* monitor = PrimaryMonitor();
-  if (!monitor) return {};
-  GdkRectangle work{};
-  gdk_monitor_get_workarea(monitor, &work);
+  const GdkRectangle work = PrimaryWorkArea();
   return Rect::FromSize(work.x, work.y, work.width, work.height);
 }
 
