@@ -86,7 +86,7 @@ std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
                                               const std::vector<MenuEntry>& entries, Point screen) {
   // A Wayland menu is a popup of a surface of the program's, placed relative to it.
   GtkWindowPeer* peer = dynamic_cast<GtkWindowPeer*>(owner);
-  if (OnLayerShell() && peer && peer->IsVisible()) {
+  if (peer && peer->IsVisible() && peer->MenusArePopupsOfIt()) {
     const Rect at = peer->Bounds();
     return ShowPopupMenu(
         entries, screen,
