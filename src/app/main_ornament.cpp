@@ -44,9 +44,12 @@ void TForm1::PlaceInCorner() {
 
 // A panel that starts after the tree (at log-in the desktop starts both at once) would cover its
 // foot: until the user has put the tree somewhere, it keeps to the corner of whatever the work
-// area becomes.  Once dragged, it stays where the user put it.
+// area becomes.  Once dragged, it stays where the user put it, unless the monitor it was put on
+// went away: then it is back in the corner as if just started, and keeps to it again.
 void TForm1::FormWorkAreaChange(TObject*) {
-  if (MovedByUser()) return;
+  const Rect where = Rect::FromSize(Left(), Top(), Width(), Height());
+  if (MovedByUser() && Application->Platform().ShowsOnAMonitor(where)) return;
+  ForgetMovedByUser();
   PlaceInCorner();
 }
 

@@ -78,6 +78,7 @@ class TForm : public TComponent, private WindowListener {
   // component that lets the user move it says so.
   bool MovedByUser() const { return movedByUser_; }
   void NoteMovedByUser() { movedByUser_ = true; }
+  void ForgetMovedByUser() { movedByUser_ = false; }
 
   // Bookkeeping for the form's controls (TControl registers itself).
   void AddControl(TControl* control);

@@ -15,6 +15,7 @@
 #include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/PopupMenu.h"
+#include "forms/gtk/PrimaryWorkArea.h"
 #include "forms/gtk/ScreenFocusRect.h"
 #include "forms/gtk/WorkAreaWatch.h"
 
@@ -85,7 +86,7 @@ std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
                                               const std::vector<MenuEntry>& entries, Point screen) {
   // A Wayland menu is a popup of a surface of the program's, placed relative to it.
   GtkWindowPeer* peer = dynamic_cast<GtkWindowPeer*>(owner);
-  if (OnLayerShell() && peer && peer->IsVisible()) {
+  if (peer && peer->IsVisible() && peer->MenusArePopupsOfIt()) {
     const Rect at = peer->Bounds();
     return ShowPopupMenu(
         entries, screen,
@@ -99,9 +100,9 @@ std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
 int GtkBackend::SystemMetric(Metric metric) {
   GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return 0;
-  GdkRectangle screen{}, work{};
+  GdkRectangle screen{};
   gdk_monitor_get_geometry(monitor, &screen);
-  gdk_monitor_get_workarea(monitor, &work);
+  const GdkRectangle work = PrimaryWorkArea();
   switch (metric) {
     case Metric::CxFullScreen:
       return work.x + work.width;
@@ -115,20 +116,27 @@ int GtkBackend::SystemMetric(Metric metric) {
   return 0;
 }
 
-// The window manager announces it (_NET_WORKAREA): the screen less its panels.
+// The primary monitor less its panels.
 Rect GtkBackend::WorkArea() {
-  GdkMonitor* monitor = PrimaryMonitor();
-  if (!monitor) return {};
-  GdkRectangle work{};
-  gdk_monitor_get_workarea(monitor, &work);
+  const GdkRectangle work = PrimaryWorkArea();
   return Rect::FromSize(work.x, work.y, work.width, work.height);
 }
 
 void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
   workAreaWatch_.reset();
-  // A layer surface is kept inside the panels' room by the compositor itself.
-  if (onChange && !OnLayerShell())
-    workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
+  if (onChange) workAreaWatch_ = std::make_unique<WorkAreaWatch>(std::move(onChange));
+}
+
+bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
+  GdkDisplay* display = gdk_display_get_default();
+  const int count = display ? gdk_display_get_n_monitors(display) : 0;
+  const GdkRectangle window{r.left, r.top, r.Width(), r.Height()};
+  for (int i = 0; i < count; ++i) {
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+    if (gdk_rectangle_intersect(&window, &geometry, nullptr)) return true;
+  }
+  return false;
 }
 
 Point GtkBackend::CursorPos() {

@@ -53,6 +53,7 @@ class GtkBackend : public Backend {
   int SystemMetric(Metric) override;
   Rect WorkArea() override;
   void SetWorkAreaListener(std::function<void()> onChange) override;
+  bool ShowsOnAMonitor(const Rect& r) override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;

@@ -51,6 +51,8 @@ class GtkWindowPeer : public WindowPeer {
   // Where the window stands on the screen (its frame's top-left), in logical pixels.
   Point Position() const;
   WindowKind Kind() const { return params_.kind; }
+  // Whether a menu opened on it is a popup of it (WindowSurface::MenusArePopupsOfIt).
+  bool MenusArePopupsOfIt() const { return surface_->MenusArePopupsOfIt(); }
 
  private:
   struct Drag;

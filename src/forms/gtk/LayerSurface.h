@@ -48,6 +48,7 @@ class LayerSurface : public WindowSurface {
   // The compositor closes a layer surface whose output goes away: the window is made a layer
   // surface again, on an output that is still there.
   bool TakesCloseRequest(bool visible) override;
+  bool MenusArePopupsOfIt() const override { return true; }
   uintptr_t Handle() const override;
 
  private:

@@ -29,6 +29,7 @@ class WaylandToplevel : public WindowSurface {
   FrameInsets Frame() const override;
   void Configured() override;
   bool TakesCloseRequest(bool) override { return false; }
+  bool MenusArePopupsOfIt() const override { return true; }
   uintptr_t Handle() const override;
 
  private:

@@ -66,6 +66,9 @@ class WindowSurface {
   // A request to close the window that is no user's: the surface deals with it itself (a layer
   // surface whose output went away is made anew on another).  visible: whether the window is up.
   virtual bool TakesCloseRequest(bool visible) = 0;
+  // Whether a menu opened on the window is a popup of it, placed relative to it (on Wayland a
+  // client has no screen to place one on), rather than a window of its own at a screen point.
+  virtual bool MenusArePopupsOfIt() const = 0;
   virtual uintptr_t Handle() const = 0;
 };
 

@@ -16,7 +16,12 @@ WorkAreaWatch::WorkAreaWatch(std::function<void()> onChange)
   monitorsChanged_ = SignalConnection(
       screen_, g_signal_connect(screen_, "monitors-changed", G_CALLBACK(&OnScreenChanged), this));
 
+  // A monitor plugged in or taken away (on Wayland an output; the screen's signal may not come).
   GdkDisplay* display = gdk_screen_get_display(screen_);
+  monitorAdded_ = SignalConnection(
+      display, g_signal_connect(display, "monitor-added", G_CALLBACK(&OnMonitorChanged), this));
+  monitorRemoved_ = SignalConnection(
+      display, g_signal_connect(display, "monitor-removed", G_CALLBACK(&OnMonitorChanged), this));
   if (!GDK_IS_X11_DISPLAY(display)) return;
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   GdkWindow* root = gdk_screen_get_root_window(screen_);
@@ -42,6 +47,10 @@ GdkFilterReturn WorkAreaWatch::OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointe
 }
 
 void WorkAreaWatch::OnScreenChanged(GdkScreen*, gpointer self) {
+  static_cast<WorkAreaWatch*>(self)->Schedule();
+}
+
+void WorkAreaWatch::OnMonitorChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
   static_cast<WorkAreaWatch*>(self)->Schedule();
 }
 

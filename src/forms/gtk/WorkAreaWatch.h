@@ -25,13 +25,14 @@ class WorkAreaWatch {
  private:
   static GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
   static void OnScreenChanged(GdkScreen*, gpointer self);
+  static void OnMonitorChanged(GdkDisplay*, GdkMonitor*, gpointer self);
   static gboolean Deliver(gpointer self);
   void Schedule();
 
   std::function<void()> onChange_;
   GdkScreen* screen_ = nullptr;
   unsigned long workAreaAtom_ = 0, currentDesktopAtom_ = 0;  // X atoms
-  SignalConnection sizeChanged_, monitorsChanged_;
+  SignalConnection sizeChanged_, monitorsChanged_, monitorAdded_, monitorRemoved_;
   std::optional<WindowFilter> rootFilter_;  // on an X11 display
   SourceId pending_;                        // the idle source that delivers, while one is due
 };

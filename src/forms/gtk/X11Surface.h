@@ -37,6 +37,7 @@ class X11Surface : public WindowSurface {
   FrameInsets Frame() const override;
   void Configured() override;
   bool TakesCloseRequest(bool) override { return false; }
+  bool MenusArePopupsOfIt() const override { return false; }
   uintptr_t Handle() const override;
 
  private:

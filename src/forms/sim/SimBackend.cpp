@@ -150,6 +150,13 @@ void SimBackend::SetWorkAreaListener(std::function<void()> onChange) {
   workAreaListener_ = std::move(onChange);
 }
 
+bool SimBackend::ShowsOnAMonitor(const Rect& r) {
+  if (monitors_.empty()) return true;
+  return std::any_of(monitors_.begin(), monitors_.end(), [&](const Rect& m) {
+    return r.left < m.right && m.left < r.right && r.top < m.bottom && m.top < r.bottom;
+  });
+}
+
 void SimBackend::AnnounceWorkAreaChange() {
   Record("WorkAreaChanged");
   // A copy: the listener may replace or drop itself while it runs.

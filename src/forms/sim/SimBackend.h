@@ -50,6 +50,7 @@ class SimBackend : public Backend {
   int SystemMetric(Metric) override;
   Rect WorkArea() override { return workArea_; }
   void SetWorkAreaListener(std::function<void()> onChange) override;
+  bool ShowsOnAMonitor(const Rect& r) override;
   Point CursorPos() override { return cursor; }
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;
@@ -83,6 +84,8 @@ class SimBackend : public Backend {
   // The screen.
   void SetMetric(Metric m, int value) { metrics_[m] = value; }
   void SetWorkArea(const Rect& area) { workArea_ = area; }
+  // The monitors' rectangles; none set: one screen without edges, on which every window shows.
+  void SetMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
   // The system's word that the work area changed, which comes after the change: a test sets the
   // new metrics and work area first, then announces them.
   void AnnounceWorkAreaChange();
@@ -138,6 +141,7 @@ class SimBackend : public Backend {
   unsigned errorBoxMs_ = 0;
   std::map<Metric, int> metrics_;
   Rect workArea_;
+  std::vector<Rect> monitors_;
   std::function<void()> workAreaListener_;
   std::vector<SimWindowPeer*> windows_;
   SimWindowPeer* active_ = nullptr;

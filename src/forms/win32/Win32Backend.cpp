@@ -100,6 +100,12 @@ Rect Win32Backend::WorkArea() {
   return Rect{area.left, area.top, area.right, area.bottom};
 }
 
+// A display change (WM_DISPLAYCHANGE) may take away the monitor a window stood on.
+bool Win32Backend::ShowsOnAMonitor(const Rect& r) {
+  const RECT rect{r.left, r.top, r.right, r.bottom};
+  return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
 void Win32Backend::SetWorkAreaListener(std::function<void()> onChange) {
   helper_->SetWorkAreaListener(std::move(onChange));
 }

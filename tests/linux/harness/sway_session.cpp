@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "harness/vnc_input.h"
 #include "harness/wait.h"
@@ -79,7 +80,7 @@ std::string MissingSway() {
 
 SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel,
                          int scale)
-    : scale_(scale) {
+    : scale_(scale), logs_(logs) {
   const passwd* user = getpwnam(kCompositorUser);
   if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
   char folder[] = "/tmp/pinewink-sway-XXXXXX";
@@ -92,8 +93,8 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
   {
     std::ofstream out(config);
     out << "output * bg " << Hex(wallpaper) << " solid_color\n"
-        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << " scale " << scale_
-        << "\n"
+        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << " position 0 0 scale "
+        << scale_ << "\n"
         << "xwayland disable\n"
         << "default_border none\n";
     if (bottomPanel > 0)
@@ -121,26 +122,67 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
     return !waylandDisplay_.empty() && !ipcSocket_.empty();
   });
   if (!up || !sway_->Running()) throw std::runtime_error("sway did not start; see sway.log");
+  StartVnc("HEADLESS-1", 0, logs / "wayvnc.log");
+}
+
+void SwaySession::StartVnc(const std::string& output, int left, const std::filesystem::path& log) {
+  OutputInput added;
+  added.left = left;
   const int port = FreePort();
-  vnc_ = std::make_unique<e2e::ChildProcess>(
-      ClientCommand({"wayvnc", "127.0.0.1", std::to_string(port)}), logs / "wayvnc.log");
+  added.server = std::make_unique<e2e::ChildProcess>(
+      ClientCommand({"wayvnc", "-o", output, "127.0.0.1", std::to_string(port)}), log);
   // The server takes connections once it has the output and has made its pointer and keyboard.
   e2e::WaitUntil([&] {
-    if (!vnc_->Running()) return true;
+    if (!added.server->Running()) return true;
     try {
-      input_ = std::make_unique<VncInput>(port);
+      added.input = std::make_unique<VncInput>(port);
     } catch (const std::runtime_error&) {
       return false;
     }
     return true;
   });
-  if (!input_) throw std::runtime_error("the VNC server did not start; see wayvnc.log");
+  if (!added.input) throw std::runtime_error("the VNC server did not start; see " + log.string());
+  inputs_.push_back(std::move(added));
+  current_ = &inputs_.front();
+}
+
+void SwaySession::SetScale(int scale) {
+  Command("output HEADLESS-1 scale " + std::to_string(scale));
+  scale_ = scale;
+}
+
+void SwaySession::AddSecondOutput(int width, int height) {
+  Command("create_output");
+  Command("output HEADLESS-2 resolution " + std::to_string(width) + "x" + std::to_string(height) +
+          " position " + std::to_string(kWidth) + " 0 scale " + std::to_string(scale_));
+  if (!e2e::WaitUntil([&] {
+        return e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_outputs"})
+                   .out.find("HEADLESS-2") != std::string::npos;
+      }))
+    throw std::runtime_error("sway made no second output");
+  StartVnc("HEADLESS-2", kWidth, logs_ / "wayvnc-2.log");
+}
+
+SwaySession::OutputInput& SwaySession::InputAt(int deviceX) {
+  OutputInput* found = &inputs_.front();
+  for (OutputInput& input : inputs_)
+    if (deviceX >= input.left) found = &input;
+  return *found;
+}
+
+void SwaySession::SendPointer(OutputInput& to, std::pair<int, int> at) {
+  // Two servers are two ways into the seat, which do not keep each other's order: what one sends
+  // after the other has waited until the other's events are the compositor's.  (A hand moving
+  // from one screen to the next takes longer.)
+  if (lastSender_ && lastSender_ != &to) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  lastSender_ = &to;
+  to.sent = at;
+  to.input->Pointer(at.first, at.second, to.buttons);
 }
 
 SwaySession::~SwaySession() {
-  input_.reset();
-  vnc_.reset();   // killed and reaped
-  sway_.reset();  // likewise, and its clients lose their display
+  inputs_.clear();  // the connections closed, the servers killed and reaped
+  sway_.reset();    // likewise, and its clients lose their display
   std::error_code ec;
   std::filesystem::remove_all(runtimeDir_, ec);
 }
@@ -193,19 +235,25 @@ std::uint8_t ButtonBit(const std::string& button) {
 }  // namespace
 
 void SwaySession::PointerTo(int x, int y) {
-  // The VNC server's frame is the output's device pixels.
-  pointer_ = {x * scale_, y * scale_};
-  input_->Pointer(pointer_.first, pointer_.second, buttons_);
+  // A VNC server's frame is its output's device pixels.
+  const int deviceX = x * scale_, deviceY = y * scale_;
+  OutputInput& to = InputAt(deviceX);
+  current_ = &to;
+  SendPointer(to, {deviceX - to.left, deviceY});
 }
 
 void SwaySession::Press(const std::string& button) {
-  buttons_ |= ButtonBit(button);
-  input_->Pointer(pointer_.first, pointer_.second, buttons_);
+  current_->buttons |= ButtonBit(button);
+  SendPointer(*current_, current_->sent);
 }
 
 void SwaySession::Release(const std::string& button) {
-  buttons_ &= static_cast<std::uint8_t>(~ButtonBit(button));
-  input_->Pointer(pointer_.first, pointer_.second, buttons_);
+  const std::uint8_t bit = ButtonBit(button);
+  for (OutputInput& input : inputs_) {
+    if (!(input.buttons & bit)) continue;
+    input.buttons &= static_cast<std::uint8_t>(~bit);
+    SendPointer(input, input.sent);  // where it pressed or last moved
+  }
 }
 
 void SwaySession::Click(int x, int y, const std::string& button) {
@@ -229,21 +277,23 @@ void SwaySession::Key(const std::string& name) {
   const KeySym sym = XStringToKeysym(key.c_str());
   if (sym == NoSymbol) throw std::runtime_error("no key named " + name);
   const KeySym ctrl = XStringToKeysym("Control_L");
-  if (control) input_->Send(static_cast<std::uint32_t>(ctrl), true);
-  input_->Send(static_cast<std::uint32_t>(sym), true);
-  input_->Send(static_cast<std::uint32_t>(sym), false);
-  if (control) input_->Send(static_cast<std::uint32_t>(ctrl), false);
+  VncInput& keyboard = *inputs_.front().input;
+  if (control) keyboard.Send(static_cast<std::uint32_t>(ctrl), true);
+  keyboard.Send(static_cast<std::uint32_t>(sym), true);
+  keyboard.Send(static_cast<std::uint32_t>(sym), false);
+  if (control) keyboard.Send(static_cast<std::uint32_t>(ctrl), false);
 }
 
 void SwaySession::Type(const std::string& text) {
   const auto shift = static_cast<std::uint32_t>(XStringToKeysym("Shift_L"));
+  VncInput& keyboard = *inputs_.front().input;
   for (char c : text) {
     const bool shifted = NeedsShift(c);
-    if (shifted) input_->Send(shift, true);
+    if (shifted) keyboard.Send(shift, true);
     // Latin-1's keysyms are the characters' codes.
-    input_->Send(static_cast<unsigned char>(c), true);
-    input_->Send(static_cast<unsigned char>(c), false);
-    if (shifted) input_->Send(shift, false);
+    keyboard.Send(static_cast<unsigned char>(c), true);
+    keyboard.Send(static_cast<unsigned char>(c), false);
+    if (shifted) keyboard.Send(shift, false);
   }
 }
 

@@ -47,6 +47,8 @@ class SwaySession {
 
   static constexpr int kWidth = 1024, kHeight = 768;  // device pixels
   int Scale() const { return scale_; }
+  // The first output's scale changed while the session runs, as a user changes it.
+  void SetScale(int scale);
   int Width() const { return kWidth / scale_; }  // logical pixels
   int Height() const { return kHeight / scale_; }
 
@@ -69,6 +71,10 @@ class SwaySession {
   void Click(int x, int y, const std::string& button);
   void LeftDrag(const std::vector<std::pair<int, int>>& points);
 
+  // A second output (HEADLESS-2) of this size in device pixels, right of the first at its top
+  // edge, with a VNC server of its own: a point of the pointer right of the first output is on
+  // it.  Screenshots then show both outputs as they lie side by side.  Throws if it never comes.
+  void AddSecondOutput(int width, int height);
   // A sway command, as swaymsg sends it; throws if sway refuses it.
   void Command(const std::string& command) const;
   // Whether the window with the keyboard focus has this title.
@@ -83,15 +89,29 @@ class SwaySession {
   void Type(const std::string& text);
 
  private:
-  const int scale_;
+  int scale_;
   std::filesystem::path runtimeDir_;
   std::string waylandDisplay_;
   std::filesystem::path ipcSocket_;
   std::unique_ptr<e2e::ChildProcess> sway_;
-  std::unique_ptr<e2e::ChildProcess> vnc_;
-  std::unique_ptr<VncInput> input_;
-  std::pair<int, int> pointer_{0, 0};
-  std::uint8_t buttons_ = 0;
+  // Each output's VNC server moves the seat's one pointer on its own output only (its virtual
+  // pointer is mapped to it).  A button is released by the server that pressed it, at the place
+  // it last sent, which moves the pointer no more: the release is where the pointer is.
+  struct OutputInput {
+    std::unique_ptr<e2e::ChildProcess> server;
+    std::unique_ptr<VncInput> input;
+    int left = 0;                      // the output's left edge in the layout, device pixels
+    std::pair<int, int> sent{0, 0};  // the place last sent, in the output's device pixels
+    std::uint8_t buttons = 0;          // the buttons held through this server
+  };
+  void StartVnc(const std::string& output, int left, const std::filesystem::path& log);
+  OutputInput& InputAt(int deviceX);
+  void SendPointer(OutputInput& to, std::pair<int, int> at);
+
+  std::filesystem::path logs_;
+  std::vector<OutputInput> inputs_;
+  OutputInput* current_ = nullptr;     // the one whose output the pointer was last sent onto
+  OutputInput* lastSender_ = nullptr;  // the one that sent the seat's last event
 };
 
 }  // namespace linux_e2e

@@ -1,7 +1,10 @@
 // A normal window of another program on a Wayland desktop: a toplevel of one solid colour that
-// the tree's art does not have (magenta), titled as the first argument asks, which turns cyan
-// once it is clicked.  sway tiles it over the whole output, as it does a lone window.
+// the tree's art does not have (magenta), titled as the first argument asks.  sway tiles it over
+// the whole output, as it does a lone window.  A click that reaches it (through a window above it,
+// say) shows twice: it turns cyan, and each press is reported on its standard output ("pressed").
 #include <gtk/gtk.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -13,9 +16,12 @@ gboolean Fill(GtkWidget*, cairo_t* cr, gpointer) {
   return TRUE;
 }
 
-gboolean Clicked(GtkWidget* window, GdkEventButton*, gpointer) {
+gboolean Pressed(GtkWidget* window, GdkEventButton* event, gpointer) {
   clicked = true;
   gtk_widget_queue_draw(window);
+  std::printf("pressed %d %d type %d button %u time %u\n", static_cast<int>(event->x),
+              static_cast<int>(event->y), event->type, event->button, event->time);
+  std::fflush(stdout);
   return TRUE;
 }
 
@@ -29,7 +35,7 @@ int main(int argc, char** argv) {
   gtk_widget_set_app_paintable(window, TRUE);
   g_signal_connect(window, "draw", G_CALLBACK(Fill), nullptr);
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
-  g_signal_connect(window, "button-press-event", G_CALLBACK(Clicked), nullptr);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(Pressed), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show(window);
   gtk_main();

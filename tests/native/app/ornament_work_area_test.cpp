@@ -1,6 +1,7 @@
 // The ornament while the desktop changes under it on the sim backend: a panel that starts, moves
-// or goes away, a screen that changes its size.  Until the user has dragged the tree it keeps to
-// the corner of the work area; once dragged, it stays where it was put.
+// or goes away, a screen that changes its size, a monitor that comes or goes.  Until the user has
+// dragged the tree it keeps to the corner of the work area; once dragged, it stays where it was
+// put, unless no monitor shows it any more: then it is back in the corner as if just started.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,5 +125,49 @@ TEST_F(OrnamentWorkArea, TheNextRunKeepsToTheCornerAgainAndAnEndedRunHearsNothin
   Become(kTallerPanel);
   EXPECT_EQ(Ornament().bounds, kTallerPanel.tree);
 }
+
+// A second monitor right of the primary (1024 x 768), the tree dragged onto it, and then the
+// display changes as a user's does.
+struct MonitorChange {
+  const char* name;
+  std::vector<Rect> monitors;  // after the change
+  bool backInTheCorner;        // else it stays where it was put
+  friend void PrintTo(const MonitorChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class OrnamentMonitors : public OrnamentWorkArea,
+                         public ::testing::WithParamInterface<MonitorChange> {};
+
+TEST_P(OrnamentMonitors, ATreeNoMonitorShowsGoesBackToTheCornerOneStillShownStays) {
+  const MonitorChange& c = GetParam();
+  const Rect primary{0, 0, 1024, 768}, second{1024, 0, 1824, 600};
+  sim.SetMonitors({primary, second});
+  const Point press = Ornament().ScreenPoint(TreePoint());
+  sim.ScriptDrag({{press.x + 300, press.y - 300}});  // onto the second monitor
+  Ornament().MouseDown(TMouseButton::mbLeft, TreePoint());
+  const Rect onSecond = Ornament().bounds;
+  ASSERT_GE(onSecond.left, second.left);
+
+  sim.SetMonitors(c.monitors);
+  sim.AnnounceWorkAreaChange();
+  EXPECT_EQ(Ornament().bounds, c.backInTheCorner ? kStartCorner : onSecond);
+  EXPECT_TRUE(Ornament().visible);
+  // Back in the corner, it keeps to it again as a tree never dragged does.
+  if (c.backInTheCorner) {
+    Become(kTallerPanel);
+    EXPECT_EQ(Ornament().bounds, kTallerPanel.tree);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OrnamentMonitors,
+    ::testing::Values(
+        MonitorChange{"TheSecondGoes", {{0, 0, 1024, 768}}, true},
+        MonitorChange{"AThirdIsAdded", {{0, 0, 1024, 768}, {1024, 0, 1824, 600}, {-800, 0, 0, 600}},
+                      false},
+        MonitorChange{"ThePrimaryGoesAndTheSecondStays", {{1024, 0, 1824, 600}}, false},
+        MonitorChange{"TheSecondShrinksAwayFromTheTree", {{0, 0, 1024, 768}, {1024, 0, 1224, 200}},
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

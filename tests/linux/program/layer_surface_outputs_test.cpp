@@ -1,0 +1,159 @@
+// The native pinewink on a Wayland desktop of two outputs side by side (sway, headless, the
+// second made with create_output): the tree belongs to one output at a time.  A drag ends on the
+// output under the pointer, and the tree stands there whole, never beyond that output's edges;
+// dragged back, it is where it was put.  A change of the output's scale while the tree is up
+// keeps it in the corner, and a later drag moves it by as many logical pixels on the screen.
+// The outline is the surface's input region: a click on a cut-away pixel reaches the window
+// beneath.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "harness/desktop.h"
+#include "harness/media.h"
+#include "harness/sway_session.h"
+#include "harness/wait.h"
+#include "wayland_pinewink.h"
+
+namespace linux_e2e {
+namespace {
+
+constexpr e2e::Pixel kWallpaper{0x30, 0x60, 0x90};
+constexpr e2e::Pixel kMagenta{0xff, 0x00, 0xff};
+// The second output, right of the first (1024 x 768) at its top edge: smaller, so that a place
+// counted from the wrong output's corner shows.
+constexpr int kSecondWidth = 800, kSecondHeight = 600;
+
+XRect TreeAt(int left, int top) {
+  return XRect{left, top, left + kTreeWidth, top + kTreeHeight};
+}
+
+class LayerSurfaceOutputs : public ::testing::Test {
+ protected:
+  void SetUp() override { LINUX_E2E_REQUIRE_SWAY(); }
+  void TearDown() override {
+    program_.reset();
+    sway_.reset();
+  }
+  void StartOnTwoOutputs() {
+    sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+    sway_->AddSecondOutput(kSecondWidth, kSecondHeight);
+    sway_->PointerTo(2, 2);
+    program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
+  }
+  // Drags the tree standing at `at` by its middle so that its top-left goes to `to`.
+  void DragTree(const XRect& at, int toLeft, int toTop) {
+    const int row = (drags_++ % 2 == 0) ? kTreeHeight / 2 : kTreeHeight / 2 + 25;
+    ASSERT_TRUE(Covers(outline_, kTreeWidth / 2, row));
+    const int x = at.left + kTreeWidth / 2, y = at.top + row;
+    const int dx = toLeft - at.left, dy = toTop - at.top;
+    sway_->LeftDrag({{x, y}, {x + dx / 2, y + dy / 2}, {x + dx, y + dy}});
+    // The arrow off the tree, first across the output it is on: the compositor redraws an
+    // output the pointer left only where something changes on it, and a picture of the arrow
+    // left on the tree would spoil the pixels compared.
+    sway_->PointerTo(x + dx >= SwaySession::kWidth ? SwaySession::kWidth + 2 : 2, 2);
+    sway_->PointerTo(2, 2);
+  }
+
+  std::unique_ptr<SwaySession> sway_;
+  std::unique_ptr<WaylandPinewink> program_;
+  const std::vector<XRect> outline_ = StoredOutline();
+  int drags_ = 0;  // alternating rows: two presses at one place would be a double-click
+};
+
+TEST_F(LayerSurfaceOutputs, ADragOntoTheOtherOutputPutsTheTreeThereWholeAndBackAgain) {
+  StartOnTwoOutputs();
+  const XRect corner = WaylandPinewink::Corner();
+  // Onto the second output, well inside it.
+  const XRect onSecond = TreeAt(SwaySession::kWidth + 300, 200);
+  DragTree(corner, onSecond.left, onSecond.top);
+  ASSERT_TRUE(program_->ShowsTreeAt(onSecond))
+      << "the tree is not at " << onSecond.left << "," << onSecond.top << " on the second output";
+  // Towards the second output's foot, further than it reaches: the tree stops at its edge.
+  const XRect atFoot = TreeAt(SwaySession::kWidth + 500, kSecondHeight - kTreeHeight);
+  DragTree(onSecond, atFoot.left, kSecondHeight - kTreeHeight / 2);
+  ASSERT_TRUE(program_->ShowsTreeAt(atFoot))
+      << "the tree is not whole at the second output's foot, " << atFoot.left << ","
+      << atFoot.top;
+  // Back onto the first output, where it is put (near its corner, where the menu opens to the
+  // tree's left, where Choose looks for it).
+  const XRect back = TreeAt(900, 560);
+  DragTree(atFoot, back.left, back.top);
+  EXPECT_TRUE(program_->ShowsTreeAt(back))
+      << "the tree is not at " << back.left << "," << back.top << " on the first output";
+  // And its menu opens on it there.
+  program_->Choose(MenuItem::kExit, back);
+  EXPECT_TRUE(program_->Process().WaitForExit(e2e::kDeadline)) << "the menu's Exit did nothing";
+}
+
+TEST_F(LayerSurfaceOutputs, AnOutputAddedMovesNothing) {
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+  sway_->PointerTo(2, 2);
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
+  const XRect put = TreeAt(500, 300);
+  DragTree(WaylandPinewink::Corner(), put.left, put.top);
+  ASSERT_TRUE(program_->ShowsTreeAt(put));
+  sway_->AddSecondOutput(kSecondWidth, kSecondHeight);
+  EXPECT_FALSE(e2e::WaitUntil([&] { return program_->FrameAt(put) < 0; }, std::chrono::seconds(2)))
+      << "the tree left the place it was put when an output was added";
+  EXPECT_TRUE(program_->Process().Running());
+}
+
+TEST_F(LayerSurfaceOutputs, AfterAScaleChangeADraggedTreeKeepsItsPlaceAndADragMovesItAsFar) {
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+  sway_->PointerTo(2, 2);
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
+  const XRect corner = WaylandPinewink::Corner();
+  DragTree(corner, corner.left - 50, corner.top);
+  ASSERT_TRUE(program_->ShowsTreeAt(TreeAt(corner.left - 50, corner.top)));
+  // 52 logical pixels from the output's right edge, at its foot: so it stays at scale 2, on an
+  // output half as wide in logical pixels.
+  sway_->SetScale(2);
+  const XRect kept = TreeAt(SwaySession::kWidth / 2 - 52 - kTreeWidth,
+                            SwaySession::kHeight / 2 - kTreeHeight);
+  ASSERT_TRUE(program_->ShowsTreeAt(kept))
+      << "the tree is not at " << kept.left << "," << kept.top << " at the new scale";
+  DragTree(kept, kept.left - 50, kept.top);
+  EXPECT_TRUE(program_->ShowsTreeAt(TreeAt(kept.left - 50, kept.top)))
+      << "a drag of 50 logical pixels did not move the tree 50 logical pixels on the screen";
+}
+
+// The first pixel outside the outline beside its top-most row (the star's point), in the tree.
+std::pair<int, int> CutAwayBesideTheStar(const std::vector<XRect>& outline) {
+  for (int y = 0; y < kTreeHeight; ++y)
+    for (int x = 1; x < kTreeWidth; ++x)
+      if (Covers(outline, x, y)) return {x - 1 > 0 && !Covers(outline, x - 1, y) ? x - 1 : x + 1, y};
+  throw std::runtime_error("the outline covers nothing");
+}
+
+TEST_F(LayerSurfaceOutputs, AClickOnACutAwayPixelReachesTheWindowBeneath) {
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+  sway_->PointerTo(2, 2);
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
+  const std::filesystem::path log = ArtifactDir() / "beneath.log";
+  std::filesystem::remove(log);
+  e2e::ChildProcess beneath(
+      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}), log);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->Screenshot(ArtifactDir() / "s.png").At(300, 300) == kMagenta; }));
+  const XRect corner = WaylandPinewink::Corner();
+  ASSERT_TRUE(program_->ShowsTreeAt(corner)) << "the window covers the tree";
+  const auto [x, y] = CutAwayBesideTheStar(outline_);
+  ASSERT_FALSE(Covers(outline_, x, y));
+  sway_->Click(corner.left + x, corner.top + y, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("pressed") != std::string::npos; }))
+      << "the click beside the star did not reach the window beneath";
+  // And one on the tree is the tree's.
+  sway_->Click(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_FALSE(e2e::WaitUntil([&] {
+    const std::string heard = e2e::ReadFile(log);
+    return heard.find("pressed") != heard.rfind("pressed");
+  }, std::chrono::seconds(1))) << "a click on the tree reached the window beneath";
+}
+
+}  // namespace
+}  // namespace linux_e2e
