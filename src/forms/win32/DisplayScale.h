@@ -6,8 +6,9 @@
 //
 // N is the display's scale rounded to the nearest whole number, halves up: 100 % and 125 % give
 // 1, 150 %, 175 % and 200 % give 2, 250 % and 300 % give 3.  The program's manifest makes it
-// aware of each monitor's scale (the system stretches nothing of it), and the DPI functions of
-// Windows 8.1 and 10 are looked up by name, as Windows 7 has none.
+// aware of each monitor's scale (the system stretches nothing of it); a monitor of another scale
+// announces itself with WM_DPICHANGED, which Windows 7 never sends, so no function of the newer
+// systems' DPI API is needed.
 #pragma once
 
 #include "forms/Types.h"
@@ -21,9 +22,8 @@ constexpr int ScaleForDpi(unsigned dpi) {
   return scale < 1 ? 1 : scale;
 }
 
-// The DPI the system gives a window (GetDpiForWindow where the system has it), else the
-// system's DPI (the screen's LOGPIXELSX).
-unsigned DpiOfWindow(HWND window);
+// The system's DPI, that of the primary monitor, where the tree starts: the screen's LOGPIXELSX,
+// which every Windows since Vista gives a DPI-aware program as it is.
 unsigned SystemDpi();
 
 // The program's one scale, shared by the backend and its windows.
