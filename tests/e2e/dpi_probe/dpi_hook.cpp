@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "hook_probe.h"
+
 namespace {
 
 constexpr wchar_t kSinkClass[] = L"PinewinkDpiProbeSink";
@@ -61,13 +63,7 @@ std::wstring Describe(HWND window) {
 }
 
 void Report(HWND window) {
-  HWND sink = FindWindowExW(HWND_MESSAGE, nullptr, kSinkClass, nullptr);
-  if (!sink) return;
-  const std::wstring text = Describe(window);
-  COPYDATASTRUCT data{};
-  data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-  data.lpData = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(sink, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  hook_probe::Answer(kSinkClass, Describe(window));
 }
 
 }  // namespace
