@@ -16,7 +16,9 @@
 
 namespace forms::win32 {
 
-Win32Backend::Win32Backend() {
+// The program starts on the primary monitor, at the system's scale; a window moved to a monitor
+// of another scale, or a scale changed while it is up, brings the new one (WM_DPICHANGED).
+Win32Backend::Win32Backend() : scale_(SystemDpi()) {
   helper_ = std::make_unique<HelperWindow>();
   timers_ = std::make_unique<Timers>(helper_->Hwnd());
   helper_->SetTimerListener([this](UINT_PTR id) { timers_->OnTick(id); });
@@ -36,7 +38,7 @@ void Win32Backend::SetExceptionHandler(ExceptionHandler handler) {
 
 std::unique_ptr<WindowPeer> Win32Backend::CreateWindowPeer(const WindowParams& params,
                                                            WindowListener& listener) {
-  return std::make_unique<Win32WindowPeer>(params, listener);
+  return std::make_unique<Win32WindowPeer>(params, listener, scale_);
 }
 
 TimerId Win32Backend::StartTimer(unsigned intervalMs, std::function<void()> onTick) {
@@ -76,19 +78,20 @@ std::optional<std::wstring> Win32Backend::RunFolderDialog(const FolderDialogPara
 std::optional<int> Win32Backend::TrackPopupMenu(WindowPeer* owner,
                                                 const std::vector<MenuEntry>& entries,
                                                 Point screen) {
-  return ShowPopupMenu(owner ? HwndOf(owner) : helper_->Hwnd(), entries, screen);
+  return ShowPopupMenu(owner ? HwndOf(owner) : helper_->Hwnd(), entries, scale_.ToDevice(screen));
 }
 
+// The screen in the program's pixels: the corner rule counts them.
 int Win32Backend::SystemMetric(Metric metric) {
   switch (metric) {
     case Metric::CxFullScreen:
-      return GetSystemMetrics(SM_CXFULLSCREEN);
+      return scale_.ToProgram(GetSystemMetrics(SM_CXFULLSCREEN));
     case Metric::CyMaximized:
-      return GetSystemMetrics(SM_CYMAXIMIZED);
+      return scale_.ToProgram(GetSystemMetrics(SM_CYMAXIMIZED));
     case Metric::CxScreen:
-      return GetSystemMetrics(SM_CXSCREEN);
+      return scale_.ToProgram(GetSystemMetrics(SM_CXSCREEN));
     case Metric::CyScreen:
-      return GetSystemMetrics(SM_CYSCREEN);
+      return scale_.ToProgram(GetSystemMetrics(SM_CYSCREEN));
   }
   return 0;
 }
@@ -96,8 +99,8 @@ int Win32Backend::SystemMetric(Metric metric) {
 Rect Win32Backend::WorkArea() {
   RECT area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
-    return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  return Rect{area.left, area.top, area.right, area.bottom};
+    area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return scale_.ToProgram(Rect{area.left, area.top, area.right, area.bottom});
 }
 
 // A display change (WM_DISPLAYCHANGE) may take away the monitor a window stood on.
@@ -113,13 +116,13 @@ void Win32Backend::SetWorkAreaListener(std::function<void()> onChange) {
 Point Win32Backend::CursorPos() {
   POINT p{};
   GetCursorPos(&p);
-  return Point{p.x, p.y};
+  return scale_.ToProgram(Point{p.x, p.y});
 }
 
 // Measured on the screen's device context, as a window's canvas would draw the text.
 Point Win32Backend::MeasureText(const std::wstring& text, const TFont& font) {
   HDC screen = GetDC(nullptr);
-  const Point extent = GdiCanvas(screen).TextExtent(text, font);
+  const Point extent = GdiCanvas(screen, scale_.Factor()).TextExtent(text, font);
   ReleaseDC(nullptr, screen);
   return extent;
 }
@@ -127,7 +130,7 @@ Point Win32Backend::MeasureText(const std::wstring& text, const TFont& font) {
 void Win32Backend::DrawFocusRectOnScreen(const Rect& r) {
   WindowDc screen(nullptr);
   if (!screen.Get()) return;
-  const RECT box = ToRECT(r);
+  const RECT box = ToRECT(scale_.ToDevice(r));
   DrawFocusRect(screen.Get(), &box);
 }
 

@@ -6,6 +6,7 @@
 
 #include "forms/Backend.h"
 #include "forms/ExceptionShield.h"
+#include "forms/win32/DisplayScale.h"
 #include "forms/win32/ShellLibraries.h"
 
 namespace forms::win32 {
@@ -57,6 +58,7 @@ class Win32Backend : public Backend {
                                                            const std::wstring& mask) override;
 
  private:
+  DisplayScale scale_;
   ShellLibraries shell_;
   std::unique_ptr<HelperWindow> helper_;
   std::unique_ptr<Timers> timers_;

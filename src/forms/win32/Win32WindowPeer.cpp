@@ -44,10 +44,6 @@ TShiftState ShiftFromMouse(WPARAM keys) {
   return TShiftState{(keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0};
 }
 
-Point ClientPointOf(LPARAM lParam) {
-  return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
 enum class ButtonEvent { Down, Up, DoubleClick };
 
 struct ButtonMessage {
@@ -95,12 +91,14 @@ class CaptureScope {
 
 }  // namespace
 
-Win32WindowPeer::Win32WindowPeer(const WindowParams& params, WindowListener& listener)
-    : params_(params), listener_(listener) {
+Win32WindowPeer::Win32WindowPeer(const WindowParams& params, WindowListener& listener,
+                                 DisplayScale& scale)
+    : params_(params), listener_(listener), scale_(scale) {
   const WindowStyle style = StyleFor(params.kind);
-  Rect bounds = params.bounds;
+  Rect bounds = scale_.ToDevice(params.bounds);
   if (params.kind == WindowKind::Dialog && params.clientWidth > 0 && params.clientHeight > 0) {
-    RECT wanted{0, 0, params.clientWidth, params.clientHeight};
+    // The client area at the scale, the frame as the system draws it.
+    RECT wanted{0, 0, scale_.ToDevice(params.clientWidth), scale_.ToDevice(params.clientHeight)};
     AdjustWindowRectEx(&wanted, style.style, FALSE, style.exStyle);
     bounds = Rect::FromSize(bounds.left, bounds.top, wanted.right - wanted.left,
                             wanted.bottom - wanted.top);
@@ -137,23 +135,32 @@ std::wstring Win32WindowPeer::Caption() const {
 }
 
 void Win32WindowPeer::SetBounds(const Rect& r) {
-  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  // A frame the system draws at the display's scale need not be a whole number of the program's
+  // pixels: a size given back as it was read keeps the device size it stands for.
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  const int nowWidth = now.right - now.left, nowHeight = now.bottom - now.top;
+  const int width = r.Width() == scale_.ToProgram(nowWidth) ? nowWidth : scale_.ToDevice(r.Width());
+  const int height =
+      r.Height() == scale_.ToProgram(nowHeight) ? nowHeight : scale_.ToDevice(r.Height());
+  const Point topLeft = scale_.ToDevice(Point{r.left, r.top});
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Rect Win32WindowPeer::Bounds() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  return FromRECT(r);
+  return scale_.ToProgram(FromRECT(r));
 }
 
 Point Win32WindowPeer::ClientSize() const {
   RECT r{};
   GetClientRect(hwnd_, &r);
-  return Point{r.right - r.left, r.bottom - r.top};
+  return scale_.ToProgram(Point{r.right - r.left, r.bottom - r.top});
 }
 
 void Win32WindowPeer::SetClientSize(int width, int height) {
-  RECT wanted{0, 0, width, height};
+  RECT wanted{0, 0, scale_.ToDevice(width), scale_.ToDevice(height)};
   AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
   SetWindowPos(hwnd_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
@@ -183,7 +190,13 @@ bool Win32WindowPeer::IsActive() const {
 }
 
 void Win32WindowPeer::SetRegionData(std::span<const uint8_t> blob) {
-  UniqueRegion region = RegionFromBlob(blob);
+  region_.assign(blob.begin(), blob.end());
+  ApplyRegion();
+}
+
+void Win32WindowPeer::ApplyRegion() {
+  if (region_.empty()) return;
+  UniqueRegion region = RegionFromBlob(region_, scale_.Factor());
   if (!region) return;
   // On success the window owns the region and frees it with itself.
   if (SetWindowRgn(hwnd_, region.Get(), TRUE)) region.Release();
@@ -204,7 +217,8 @@ void Win32WindowPeer::SetTopMost(bool topMost) {
 }
 
 void Win32WindowPeer::MoveNoActivate(Point topLeft) {
-  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
+  const Point device = scale_.ToDevice(topLeft);
+  SetWindowPos(hwnd_, nullptr, device.x, device.y, 0, 0,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
 }
 
@@ -258,10 +272,26 @@ void Win32WindowPeer::TrackMouseLeave() {
   TrackMouseEvent(&track);
 }
 
+Point Win32WindowPeer::ClientPointOf(LPARAM lParam) const {
+  return scale_.ToProgram(Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
 Point Win32WindowPeer::ScreenPointOf(LPARAM lParam) const {
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(hwnd_, &p);
-  return Point{p.x, p.y};
+  return scale_.ToProgram(Point{p.x, p.y});
+}
+
+void Win32WindowPeer::OnDpiChanged(unsigned dpi, const RECT& suggested) {
+  const Point client = ClientSize();  // in the program's pixels, at the scale it had
+  if (!scale_.SetDpi(dpi)) return;
+  RECT wanted{0, 0, scale_.ToDevice(client.x), scale_.ToDevice(client.y)};
+  AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, wanted.right - wanted.left,
+               wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyRegion();
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK Win32WindowPeer::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -339,6 +369,9 @@ LRESULT Win32WindowPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       if (const LRESULT own = DefWindowProcW(hwnd, message, wParam, lParam)) return own;
       return static_cast<LRESULT>(
           GetClassLongPtrW(hwnd, wParam == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         SetCursorArrow();
@@ -348,6 +381,12 @@ LRESULT Win32WindowPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+}
+
+// The client area in the program's pixels, its last partial block included.
+Rect Win32WindowPeer::Covering(const RECT& client) const {
+  const int n = scale_.Factor();
+  return Rect{0, 0, (client.right + n - 1) / n, (client.bottom + n - 1) / n};
 }
 
 void Win32WindowPeer::OnPaintMessage() {
@@ -361,7 +400,7 @@ void Win32WindowPeer::OnPaintMessage() {
   // drawn straight onto the window: the single blit shows no half-drawn frame either, and the
   // twinkle costs a quarter less CPU without the buffer and its fill.
   if (!params_.paintsBackground) {
-    GdiCanvas direct(paint.Dc());
+    GdiCanvas direct(paint.Dc(), scale_.Factor());
     listener_.OnPaint(direct);
     return;
   }
@@ -372,15 +411,15 @@ void Win32WindowPeer::OnPaintMessage() {
   UniqueBitmap pixels(CreateCompatibleBitmap(paint.Dc(), client.right, client.bottom));
   if (!buffer || !pixels) {
     // Out of GDI memory: draw straight onto the window rather than not at all.
-    GdiCanvas direct(paint.Dc());
-    direct.FillRect(FromRECT(client), params_.background);
+    GdiCanvas direct(paint.Dc(), scale_.Factor());
+    direct.FillRect(Covering(client), params_.background);
     listener_.OnPaint(direct);
     return;
   }
   Selection selected(buffer.Get(), pixels.Get());
-  GdiCanvas canvas(buffer.Get());
+  GdiCanvas canvas(buffer.Get(), scale_.Factor());
   // The window's background first: the handler draws only what it has to show.
-  canvas.FillRect(FromRECT(client), params_.background);
+  canvas.FillRect(Covering(client), params_.background);
   listener_.OnPaint(canvas);
   BitBlt(paint.Dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
          buffer.Get(), dirty.left, dirty.top, SRCCOPY);
@@ -420,7 +459,8 @@ void Win32WindowPeer::OnPointerWatchTick() {
   POINT client{screen->x, screen->y};
   ScreenToClient(hwnd_, &client);
   // What the WM_MOUSEMOVE the system did not send would have said.
-  listener_.OnMouseMove(ShiftFromKeyboard(), Point{client.x, client.y}, *screen);
+  listener_.OnMouseMove(ShiftFromKeyboard(), scale_.ToProgram(Point{client.x, client.y}),
+                        scale_.ToProgram(*screen));
 }
 
 void Win32WindowPeer::OnKey(WPARAM virtualKey) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "forms/Backend.h"
+#include "forms/win32/DisplayScale.h"
 #include "forms/win32/GdiHandles.h"
 #include "forms/win32/PointerReturnWatch.h"
 #include "forms/win32/Win32Api.h"
@@ -13,8 +15,10 @@ namespace forms::win32 {
 
 class Win32WindowPeer : public WindowPeer {
  public:
-  // Creates the window (hidden).  Throws std::runtime_error when the system refuses it.
-  Win32WindowPeer(const WindowParams& params, WindowListener& listener);
+  // Creates the window (hidden).  Throws std::runtime_error when the system refuses it.  Every
+  // position and size it is given or gives back is in the program's pixels, `scale` device
+  // pixels each.
+  Win32WindowPeer(const WindowParams& params, WindowListener& listener, DisplayScale& scale);
   ~Win32WindowPeer() override;
   Win32WindowPeer(const Win32WindowPeer&) = delete;
   Win32WindowPeer& operator=(const Win32WindowPeer&) = delete;
@@ -48,15 +52,23 @@ class Win32WindowPeer : public WindowPeer {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   void OnPaintMessage();
+  Rect Covering(const RECT& client) const;
   void OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
   void OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
   void OnMouseLeaveMessage();
   void OnPointerWatchTick();
   void OnKey(WPARAM virtualKey);
+  // A display of another scale (WM_DPICHANGED): the same window in the program's pixels, drawn
+  // at the new scale, where the system suggests.
+  void OnDpiChanged(unsigned dpi, const RECT& suggested);
+  void ApplyRegion();
+  Point ClientPointOf(LPARAM lParam) const;
   Point ScreenPointOf(LPARAM lParam) const;
 
   WindowParams params_;
   WindowListener& listener_;
+  DisplayScale& scale_;
+  std::vector<uint8_t> region_;  // the outline last given, to enlarge again at a new scale
   HWND hwnd_ = nullptr;
   bool detached_ = false;            // set while being destroyed: no more events to the listener
   PointerReturnWatch pointerWatch_;  // from the pointer leaving until it is back

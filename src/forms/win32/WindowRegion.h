@@ -8,8 +8,9 @@
 
 namespace forms::win32 {
 
-// The region the blob describes, or no region when the blob is malformed (count and length
-// disagree, the header is not a rectangle list, the rectangles do not fit).
-UniqueRegion RegionFromBlob(std::span<const uint8_t> blob);
+// The region the blob describes, each of its pixels a `scale` x `scale` block (see
+// DisplayScale.h), or no region when the blob is malformed (count and length disagree, the header
+// is not a rectangle list, the rectangles do not fit).
+UniqueRegion RegionFromBlob(std::span<const uint8_t> blob, int scale = 1);
 
 }  // namespace forms::win32

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "hook_probe.h"
+
 namespace {
 
 constexpr wchar_t kSinkClass[] = L"PinewinkMenuProbeSink";
@@ -37,14 +39,9 @@ std::wstring DescribeMenu(HMENU menu) {
 
 void Report() {
   HWND menuWindow = FindWindowW(L"#32768", nullptr);
-  HWND sink = FindWindowExW(HWND_MESSAGE, nullptr, kSinkClass, nullptr);
-  if (!menuWindow || !sink) return;
+  if (!menuWindow) return;
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-  const std::wstring text = menu ? DescribeMenu(menu) : L"error=no menu behind the window\n";
-  COPYDATASTRUCT data{};
-  data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-  data.lpData = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(sink, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  hook_probe::Answer(kSinkClass, menu ? DescribeMenu(menu) : L"error=no menu behind the window\n");
 }
 
 }  // namespace

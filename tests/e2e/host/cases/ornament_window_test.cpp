@@ -18,41 +18,13 @@
 #include "harness/program_facts.h"
 #include "harness/screenshot.h"
 #include "harness/stated_start.h"
+#include "harness/stored_art.h"
 #include "harness/wait.h"
 #include "harness/wine_app.h"
 #include "harness/xdo.h"
 
 namespace e2e {
 namespace {
-
-// The outline the build stored with the program (art/generated beside the win32 bin folder):
-// a 32-bit byte count, then RGNDATA with its 32-byte header and 16-byte rectangles.
-std::vector<Rect> StoredOutline() {
-  const std::filesystem::path file =
-      Win32Bin().parent_path() / "art" / "generated" / "TREE_OUTLINE.bin";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-  auto at = [&](size_t offset) {
-    if (offset + 4 > bytes.size()) throw std::runtime_error("short outline blob");
-    return static_cast<int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-                                static_cast<uint32_t>(bytes[offset + 3]) << 24);
-  };
-  const int count = at(4 + 8);
-  std::vector<Rect> rects;
-  for (int i = 0; i < count; ++i) {
-    const size_t base = 4 + 32 + 16 * static_cast<size_t>(i);
-    rects.push_back({at(base), at(base + 4), at(base + 8), at(base + 12)});
-  }
-  return rects;
-}
-
-bool Inside(const std::vector<Rect>& rects, int x, int y) {
-  for (const Rect& r : rects) {
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-  }
-  return false;
-}
 
 // Runs xdotool with these arguments; a failure fails the test.
 void Xdotool(std::vector<std::string> args) {

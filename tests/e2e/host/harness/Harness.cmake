@@ -12,5 +12,6 @@ function(pinewink_add_harness target)
   target_compile_definitions(${target} PRIVATE
     PINEWINK_WIN32_BIN_DEFAULT="${H_WIN32_BIN}"
     PINEWINK_E2E_ARTIFACTS_DEFAULT="${CMAKE_BINARY_DIR}/artifacts"
-    PINEWINK_RELEASE_ZIP_DEFAULT="${H_RELEASE_ZIP}")
+    PINEWINK_RELEASE_ZIP_DEFAULT="${H_RELEASE_ZIP}"
+    PINEWINK_SOURCE_DIR_DEFAULT="${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../../..")
 endfunction()
