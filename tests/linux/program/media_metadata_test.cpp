@@ -141,10 +141,17 @@ TEST_F(MediaMetadata, TheTagsAndTheEmbeddedCoverAreShownAndTheCoverFileGoesWithT
   EXPECT_TRUE(WrittenCovers().empty()) << "the cover stayed after the program ended";
 }
 
-// Without an embedded picture the image beside the file, in any letter case; a file of that
-// name whose bytes are no image is passed over.
+// Without an embedded image the image beside the file, in any letter case: an embedded
+// picture whose bytes are no image, and a file of a cover's name that holds none, are passed
+// over.
 TEST_F(MediaMetadata, AnImageBesideTheFileIsTheCoverWhenNoneIsEmbedded) {
-  e2e::MakeToneMp3(*music_ / "a.mp3", 440, 1.0);
+  e2e::MakeToneMp3(*music_ / "tone.mp3", 440, 1.0);
+  std::vector<uint8_t> tagged = enginetest::Id3v2Tag(
+      3, {enginetest::PictureFrame(3, "image/png", std::vector<uint8_t>(5000, 'j'))});
+  const std::vector<uint8_t> audio = enginetest::ReadFile((*music_ / "tone.mp3").string());
+  tagged.insert(tagged.end(), audio.begin(), audio.end());
+  enginetest::WriteFile((*music_ / "a.mp3").string(), tagged);
+  fs::remove(*music_ / "tone.mp3");
   {
     std::ofstream(*music_ / "COVER.jpg", std::ios::binary) << "this is no picture";
     std::ofstream(*music_ / "Folder.JPEG", std::ios::binary) << kJpegStart << "rest";
@@ -161,30 +168,40 @@ TEST_F(MediaMetadata, AnImageBesideTheFileIsTheCoverWhenNoneIsEmbedded) {
 // a track id of their own; and PropertiesChanged carries only what changed.
 TEST_F(MediaMetadata, SeekedForEveryJumpATrackIdPerEntryAndOnlyWhatChangedIsAnnounced) {
   e2e::MakeToneMp3(*music_ / "one.mp3", 440, 1.0);
-  e2e::MakeToneMp3(*music_ / "long.mp3", 660, 6.0);
+  e2e::MakeToneMp3(*music_ / "long.mp3", 660, 40.0);
   StartOnBus();
   const BusMonitor monitor;
   ASSERT_TRUE(monitor.WaitForLine({"is owned by"})) << "the monitor did not start";
 
-  ASSERT_EQ(Playerctl({"open", FileUri(*music_ / "one.mp3")}), "");
-  ASSERT_EQ(WaitForPlayerctl({"status"}, "Playing"), "Playing");
-  const std::streamoff beforeRepeat = monitor.End();
-  EXPECT_TRUE(monitor.WaitForLine({".Seeked"}, beforeRepeat)) << "at the repeat\n"
-                                                              << monitor.Text();
-  const std::streamoff beforeNext = monitor.End();
-  ASSERT_EQ(Playerctl({"next"}), "");
-  EXPECT_TRUE(monitor.WaitForLine({".Seeked"}, beforeNext)) << "at Next\n" << monitor.Text();
-
+  // Counted, not looked for past a place: the monitor's lines may reach its file late.
+  int seeked = 0;
+  auto seekedOnceMore = [&](const char* what) {
+    ++seeked;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return monitor.CountLines("Player.Seeked (") >= seeked; },
+                               std::chrono::seconds(10)))
+        << "no Seeked " << what << "\n"
+        << monitor.Text();
+    seeked = monitor.CountLines("Player.Seeked (");
+  };
+  // The long file does not end during these steps, whose waits are shorter: each Seeked is the
+  // step's own.
   ASSERT_EQ(Playerctl({"open", FileUri(*music_ / "long.mp3")}), "");
   ASSERT_EQ(WaitForPlayerctl({"metadata", "xesam:title"}, "long"), "long");
-  const std::streamoff beforeOffset = monitor.End();
-  ASSERT_EQ(Playerctl({"position", "1+"}), "");
-  EXPECT_TRUE(monitor.WaitForLine({".Seeked"}, beforeOffset)) << "at a seek by an offset\n"
-                                                              << monitor.Text();
-  const std::streamoff beforePastTheEnd = monitor.End();
-  ASSERT_EQ(Playerctl({"position", "30+"}), "");
-  EXPECT_TRUE(monitor.WaitForLine({".Seeked"}, beforePastTheEnd)) << "at a seek past the end\n"
-                                                                  << monitor.Text();
+  EXPECT_EQ(monitor.CountLines("Player.Seeked ("), 0) << "opening a file is no jump\n"
+                                                      << monitor.Text();
+  // Seek itself: playerctl's "position 1+" is a SetPosition.
+  ASSERT_EQ(CallPlayer("org.mpris.MediaPlayer2.Player.Seek", {"1000000"}), "()");
+  seekedOnceMore("at a seek by an offset");
+  ASSERT_EQ(CallPlayer("org.mpris.MediaPlayer2.Player.Seek", {"30000000"}), "()");
+  seekedOnceMore("at a seek past the end");
+  ASSERT_EQ(Playerctl({"next"}), "");
+  seekedOnceMore("at Next");
+  ASSERT_EQ(Playerctl({"previous"}), "");
+  seekedOnceMore("at Previous");
+
+  ASSERT_EQ(Playerctl({"open", FileUri(*music_ / "one.mp3")}), "");
+  ASSERT_EQ(WaitForPlayerctl({"metadata", "xesam:title"}, "one"), "one");
+  seekedOnceMore("at the repeat");
 
   const std::streamoff beforeVolume = monitor.End();
   ASSERT_EQ(Playerctl({"volume", "0.5"}), "");
