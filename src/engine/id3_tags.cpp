@@ -162,6 +162,46 @@ void FillFromV1(const mpg123_id3v1& v1, TrackTags& tags) {
   if (tags.genre.empty() && v1.genre < kGenreCount) tags.genre = kGenres[v1.genre];
 }
 
+// The length of the UTF-8 sequence at text[at], or 0 when it is none (cut short, overlong, a
+// surrogate, beyond U+10FFFF).
+size_t Utf8SequenceAt(const std::string& text, size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x80) return 1;
+  const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  uint32_t point = c & (0xFF >> (length + 1));
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (next & 0x3F);
+  }
+  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+// libmpg123 hands on what a broken UTF-16 or a mislabelled text decodes to, which need not be
+// UTF-8: each byte that begins no sequence becomes U+FFFD, so that every text handed out is.
+std::string ValidUtf8(const std::string& text) {
+  std::string valid;
+  valid.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) {
+      valid += "\xEF\xBF\xBD";
+      ++at;
+    } else {
+      valid.append(text, at, length);
+      at += length;
+    }
+  }
+  return valid;
+}
+
 }  // namespace
 
 std::string Id3v1Text(const char* field, size_t size) {
@@ -202,6 +242,10 @@ TrackTags ReadTags(mpg123_handle* handle) {
   if (mpg123_id3(handle, &v1, &v2) != MPG123_OK) return tags;
   if (v2) FillFromV2(*v2, tags);
   if (v1) FillFromV1(*v1, tags);
+  for (std::string* text :
+       {&tags.title, &tags.artist, &tags.album, &tags.track, &tags.year, &tags.genre}) {
+    *text = ValidUtf8(*text);
+  }
   return tags;
 }
 

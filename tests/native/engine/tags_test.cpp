@@ -194,6 +194,40 @@ TEST(TagEntry, RefusesWhatItCannotAnswerAndKeepsTheLastError) {
   EXPECT_FALSE(Engine().ESGetTag(h, ES_TAG_TITLE, nullptr, &length)) << "closed again";
 }
 
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+    if ((c >= 0x80 && c < 0xC2) || c > 0xF4 || i + extra >= text.size() + (extra ? 0 : 1))
+      return false;
+    for (size_t k = 0; k < extra; ++k)
+      if ((static_cast<unsigned char>(text[++i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+// Two artist frames, the second shorter than the first (a file the fuzz target found):
+// libmpg123 leaves the first one's tail behind the second, bytes that are no UTF-8. What the
+// entry hands out is UTF-8 all the same.
+TEST(TagEntry, HandsOutUtf8WhateverTheTagHolds) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ToneRecipe tone;
+  tone.seconds = 1;
+  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("tone.mp3")));
+  Bytes file = Id3v2Tag(3, {TextFrame("TPE1", TextEncoding::kUtf16, "Ёлка"),
+                            TextFrame("TPE1", TextEncoding::kUtf16, "柾")});
+  const Bytes audio = ReadFile(dir.File("tone.mp3"));
+  file.insert(file.end(), audio.begin(), audio.end());
+  WriteFile(dir.File("two.mp3"), file);
+  EngineHandle h;
+  ASSERT_TRUE(Engine().ESSetInputName(h, dir.File("two.mp3").c_str()));
+  ASSERT_TRUE(Engine().ESOpen(h));
+  const std::string artist = TagOf(h, ES_TAG_ARTIST);
+  EXPECT_NE(artist, "<query failed>");
+  EXPECT_TRUE(IsUtf8(artist)) << artist;
+}
+
 struct PlayCase {
   const char* name;
   std::function<Bytes(const Bytes& audio)> make;
