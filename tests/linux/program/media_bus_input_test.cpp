@@ -15,20 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileUri(const fs::path& file) {
-  std::string uri = "file://";
-  for (const unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      uri += escaped;
-    }
-  }
-  return uri;
-}
-
 // dbus-send, for the doubles that gdbus's argument syntax cannot write (NaN, infinities).
 std::string SetVolumeBySend(const std::string& value) {
   const e2e::CommandResult result =

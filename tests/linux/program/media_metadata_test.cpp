@@ -22,20 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileUri(const fs::path& file) {
-  std::string uri = "file://";
-  for (const unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      uri += escaped;
-    }
-  }
-  return uri;
-}
-
 std::string PathOfUri(const std::string& uri) {
   const std::string prefix = "file://";
   if (uri.rfind(prefix, 0) != 0) return "";
