@@ -276,9 +276,39 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *                                    if a failure in between has made the reason longer than the
  *                                    capacity.  Fails for a bad h.  Reading it changes neither
  *                                    the last error nor its reason.
+ *
+ *  ESGetTag(h, field, buffer, &length)
+ *                                 -> what the open file's tags (ID3v1, ID3v2.2, 2.3 and 2.4 in
+ *                                    Latin-1, UTF-16 or UTF-8) say of one field, ES_TAG_* below:
+ *                                    texts in UTF-8 as the tag has them (several values of one
+ *                                    field joined by " / ", the track number as "3" or "3/12",
+ *                                    a numbered genre by its name); where ID3v2 lacks a field,
+ *                                    ID3v1's.  ES_TAG_PICTURE is the bytes of the front cover
+ *                                    (else of the first picture) as the tag holds them, not
+ *                                    checked to be an image, its length counted in bytes; the
+ *                                    buffer's extra byte gets a zero as for a text.  A field
+ *                                    the file lacks is "" (length 0), as is every field of an
+ *                                    input whose size is unknown.  The tags are read by ESOpen
+ *                                    and stay until ESClose; a tag that cannot be read gives
+ *                                    "" and never keeps the file from playing.  Read through
+ *                                    the two-call query; fails for a bad h, in mode CLOSED, for
+ *                                    an unknown field and for a capacity too small.  Reading it
+ *                                    changes neither the last error nor its reason.
  */
-#define ELAMP_OPTIONAL_ENTRIES(X) \
-  X(ESBool, ESLastErrorReason, (ESHandle h, char* buffer, int32_t* length))
+#define ELAMP_OPTIONAL_ENTRIES(X)                                              \
+  X(ESBool, ESLastErrorReason, (ESHandle h, char* buffer, int32_t* length)) \
+  X(ESBool, ESGetTag, (ESHandle h, int32_t field, char* buffer, int32_t* length))
+
+/* Fields of ESGetTag. */
+enum {
+  ES_TAG_TITLE = 0,
+  ES_TAG_ARTIST = 1,
+  ES_TAG_ALBUM = 2,
+  ES_TAG_TRACK = 3,   /* "3" or "3/12" */
+  ES_TAG_YEAR = 4,
+  ES_TAG_GENRE = 5,
+  ES_TAG_PICTURE = 6  /* bytes, not text */
+};
 
 /* Pointer types for binding: ESOpenProc, ESPlayProc, ... */
 #define ELAMP_DECLARE_PROC_TYPE(result, name, params) typedef result(ES_CALL* name##Proc) params;

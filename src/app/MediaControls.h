@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -17,10 +18,18 @@ enum class LoopStatus { kNone, kTrack, kPlaylist };
 struct NowPlaying {
   PlaybackStatus status = PlaybackStatus::kStopped;
   LoopStatus loop = LoopStatus::kNone;
-  std::string path;      // the open file's full path (UTF-8); empty while nothing is open
-  std::string title;     // its file name without the extension
-  int64_t lengthUs = 0;  // 0 when the engine cannot tell
-  double volume = 1.0;   // 0..1
+  std::string path;   // the open file's full path (UTF-8); empty while nothing is open
+  std::string title;  // its tag's title, else its file name without the extension
+  std::vector<std::string> artists;  // its tag's, one entry a value
+  std::string album;
+  int32_t trackNumber = 0;  // 0 when the tag has none
+  int64_t lengthUs = 0;     // 0 when the engine cannot tell
+  // How many files were opened and how many times one was started from its start: a desktop
+  // takes a new opening for a new track, and a new start of the same one for a jump of the
+  // position back to the start (a repeat, a restart) that the music did not make by itself.
+  uint64_t opened = 0;
+  uint64_t started = 0;
+  double volume = 1.0;  // 0..1
   // What the commands can do in this state (false for all while there is no engine).
   bool canControl = false;
   bool canPlay = false;
@@ -39,6 +48,9 @@ class TMediaPlayer {
  public:
   virtual NowPlaying Playing() = 0;
   virtual int64_t PositionUs() = 0;  // where the open file is heard; 0 while nothing is open
+  // The picture that the open file's tag holds (its front cover, else its first), as the tag
+  // holds it: not checked to be an image. "" for none, and while nothing is open.
+  virtual std::string CoverPicture() = 0;
 
   virtual void Play() = 0;       // resumes a pause, or starts again what was stopped
   virtual void Pause() = 0;      // keeps the place
@@ -51,7 +63,9 @@ class TMediaPlayer {
   // it nothing happens).
   virtual bool SeekBy(int64_t offsetUs) = 0;
   virtual bool SetPositionUs(int64_t positionUs) = 0;
-  virtual void SetVolume(double volume) = 0;           // 0..1; values outside are taken as 0 or 1
+  // 0..1; values outside are taken as 0 or 1, and one that is no number (NaN, infinite) changes
+  // nothing.
+  virtual void SetVolume(double volume) = 0;
   virtual void OpenFile(const std::string& path) = 0;  // as "Play File" with this file (UTF-8)
   virtual void Quit() = 0;                             // as "Exit"
 

@@ -83,6 +83,7 @@ class TForm1 : public forms::TForm, public media::TMediaPlayer {
   media::TMediaControls* MediaControls = nullptr;
   media::NowPlaying Playing() override;
   int64_t PositionUs() override;
+  std::string CoverPicture() override;
   void Play() override;
   void Pause() override;
   void PlayPause() override;
@@ -107,6 +108,11 @@ class TForm1 : public forms::TForm, public media::TMediaPlayer {
   void SkipToEntry(int32_t index);  // closes the current entry and starts entry index
   void StartPlaylistEntry();        // starts entry TrackIndex of the folder list and moves past it
   void CountFailedEntry();  // a failed start; the playlist stops once every entry failed in a row
+
+  // What the media controls count (NowPlaying::opened, ::started): files opened, and starts of
+  // the open file from its start.
+  uint64_t FilesOpened = 0;
+  uint64_t StartsFromTheTop = 0;
 };
 
 // The animation frames and the index of the frame the next tick shows (0..4).

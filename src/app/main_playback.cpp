@@ -34,8 +34,10 @@ void TForm1::ReleasePlayer() {
 void TForm1::StartTrack(const std::wstring& fileName) {
   Player->SetInputName(forms::ToUtf8(fileName));
   Player->Open();
+  ++FilesOpened;
   Player->InitStream();
   Player->Play();
+  ++StartsFromTheTop;
 }
 
 void TForm1::OpenFile1Click(TObject*) {
@@ -66,6 +68,7 @@ void TForm1::RestartFile() {
   Player->Stop();
   Player->InitStream();
   Player->Play();
+  ++StartsFromTheTop;
 }
 
 // The repeat check.  Without an engine there is nothing to ask (and a box every second would
@@ -77,6 +80,7 @@ void TForm1::TimerTimer(TObject*) {
   try {
     Player->InitStream();
     Player->Play();
+    ++StartsFromTheTop;
   } catch (...) {
     Timer->SetEnabled(false);
     throw;

@@ -18,13 +18,36 @@ namespace {
 
 constexpr double kFullVolume = 65535.0;
 
-// The file's name without its folder and extension; the engine reads no tags.
-std::string TitleOf(const std::string& path) {
+// The file's name without its folder and extension: the title of a file whose tag has none.
+std::string FileTitleOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+// The engine joins the values of one tag field with " / ".
+std::vector<std::string> ValuesOf(const std::string& joined) {
+  std::vector<std::string> values;
+  static const std::string kSeparator = " / ";
+  for (size_t from = 0; from <= joined.size();) {
+    size_t to = joined.find(kSeparator, from);
+    if (to == std::string::npos) to = joined.size();
+    if (to > from) values.push_back(joined.substr(from, to - from));
+    from = to + kSeparator.size();
+  }
+  return values;
+}
+
+// "3" and "3/12" are track 3; anything else is none.
+int32_t TrackNumberOf(const std::string& track) {
+  int32_t number = 0;
+  for (const char c : track) {
+    if (c < '0' || c > '9' || number > 99999) break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
 }
 
 // A command of the controls, run as a handler: with an engine only, its failure reported in
@@ -77,7 +100,11 @@ NowPlaying TForm1::Playing() {
   }
   if (mode != ES_MODE_CLOSED) {
     now.path = Player->InputName();
-    now.title = TitleOf(now.path);
+    const std::string taggedTitle = Player->Tag(ES_TAG_TITLE);
+    now.title = taggedTitle.empty() ? FileTitleOf(now.path) : taggedTitle;
+    now.artists = ValuesOf(Player->Tag(ES_TAG_ARTIST));
+    now.album = Player->Tag(ES_TAG_ALBUM);
+    now.trackNumber = TrackNumberOf(Player->Tag(ES_TAG_TRACK));
     try {
       now.lengthUs = int64_t{Player->GetSize()} * 1000;
     } catch (const std::exception&) {
@@ -93,7 +120,14 @@ NowPlaying TForm1::Playing() {
   now.canSeek = Sounding(mode);
   now.canGoNext = now.status != PlaybackStatus::kStopped;
   now.canGoPrevious = now.canGoNext;
+  now.opened = FilesOpened;
+  now.started = StartsFromTheTop;
   return now;
+}
+
+std::string TForm1::CoverPicture() {
+  if (!Player || !Player->Initialized() || Player->GetPlayerMode() == ES_MODE_CLOSED) return "";
+  return Player->Tag(ES_TAG_PICTURE);
 }
 
 int64_t TForm1::PositionUs() {
@@ -195,7 +229,8 @@ bool TForm1::SetPositionUs(int64_t positionUs) {
 
 void TForm1::SetVolume(double volume) {
   AsHandler(*this, [&] {
-    const double part = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    if (!std::isfinite(volume)) return;  // no volume at all: the one there is stays
+    const double part = std::clamp(volume, 0.0, 1.0);
     Player->SetVolume(static_cast<int32_t>(std::lround(part * kFullVolume)));
   });
 }

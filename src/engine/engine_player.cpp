@@ -100,6 +100,7 @@ void EnginePlayer::Open() {
                                            ? OpenCallbackInput(inputCallbacks_)
                                            : OpenFileInput(inputName_);
   decoder_ = std::make_shared<SharedDecoder>(std::make_unique<Mp3Decoder>(std::move(input)));
+  tags_ = std::make_shared<const TrackTags>(decoder_->decoder->TakeTags());
   positionFrames_ = 0;
   pendingStart_.reset();
   mode_ = ES_MODE_OPEN;
@@ -185,6 +186,7 @@ void EnginePlayer::Close() {
   RefreshModeLocked();  // a track that has just ended may keep its device for the next file
   EndSessionLocked(deadline);
   decoder_.reset();
+  tags_.reset();
   positionFrames_ = 0;
   pendingStart_.reset();
   mode_ = ES_MODE_CLOSED;
@@ -196,6 +198,7 @@ void EnginePlayer::Shutdown() {
   EndSessionLocked(deadline);
   EndKeptLocked(deadline);
   decoder_.reset();
+  tags_.reset();
   positionFrames_ = 0;
   pendingStart_.reset();
   mode_ = ES_MODE_CLOSED;
@@ -231,6 +234,12 @@ int32_t EnginePlayer::LengthMs() {
   int64_t frames = decoder.LengthFrames();
   if (frames < 0) throw EngineError(ES_ERR_NOT_IMPLEMENTED);  // a stream that cannot be scanned
   return static_cast<int32_t>(decoder.Format().FramesToMs(frames));
+}
+
+std::shared_ptr<const TrackTags> EnginePlayer::Tags() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!tags_) throw EngineError(ES_ERR_MODE);
+  return tags_;
 }
 
 StreamFormatInfo EnginePlayer::FormatInfo() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/engine_error.h"
+#include "engine/id3_tags.h"
 #include "engine/input_source.h"
 #include "engine/mp3_decoder.h"
 #include "engine/output.h"
@@ -64,6 +65,8 @@ class EnginePlayer {
   void SetPositionMs(int32_t ms);
   int32_t LengthMs();
   StreamFormatInfo FormatInfo();
+  // The open file's tags (ESGetTag); raises ES_ERR_MODE while nothing is open.
+  std::shared_ptr<const TrackTags> Tags();
   int32_t Volume() const { return volume_.load(); }
   void SetVolume(int32_t volume);
 
@@ -96,6 +99,7 @@ class EnginePlayer {
   std::atomic<int32_t> volume_{65535};
 
   std::shared_ptr<SharedDecoder> decoder_;
+  std::shared_ptr<const TrackTags> tags_;     // the open file's, taken from its decoder by Open
   std::shared_ptr<PlaybackSession> session_;  // from ESInitStream until it has ended
   // The session that played the last track to its end, for as long as it may keep its device
   // for the next ESInitStream (PlaybackSession::kKeepAfterEnd). ESClose leaves it, so that the

@@ -222,4 +222,43 @@ ESBool ES_CALL ESLastErrorReason(ESHandle h, char* buffer, int32_t* length) {
   }
 }
 
+// Like the reason, a tag is read without touching the last error: a host that asks for the tags
+// of every file it opens must not hide the failure it is about to report.
+ESBool ES_CALL ESGetTag(ESHandle h, int32_t field, char* buffer, int32_t* length) {
+  std::shared_ptr<EnginePlayer> player = Handles().Find(h);
+  if (!player) return 0;
+  try {
+    const std::shared_ptr<const elamp::TrackTags> tags = player->Tags();
+    const std::string* value = nullptr;
+    switch (field) {
+      case ES_TAG_TITLE:
+        value = &tags->title;
+        break;
+      case ES_TAG_ARTIST:
+        value = &tags->artist;
+        break;
+      case ES_TAG_ALBUM:
+        value = &tags->album;
+        break;
+      case ES_TAG_TRACK:
+        value = &tags->track;
+        break;
+      case ES_TAG_YEAR:
+        value = &tags->year;
+        break;
+      case ES_TAG_GENRE:
+        value = &tags->genre;
+        break;
+      case ES_TAG_PICTURE:
+        value = &tags->picture;
+        break;
+      default:
+        return 0;
+    }
+    return elamp::QueryText(*value, buffer, length);
+  } catch (...) {
+    return 0;
+  }
+}
+
 }  // extern "C"

@@ -37,5 +37,8 @@ std::unique_ptr<InputSource> OpenFileInput(const std::string& utf8Name);
 std::unique_ptr<InputSource> OpenCallbackInput(const InputCallbacks& callbacks);
 // Reads a caller-owned buffer that must outlive the source.
 std::unique_ptr<InputSource> OpenMemoryInput(const uint8_t* data, size_t size);
+// The input as it is, or, when it starts with an ID3v2 tag that claims more bytes than the
+// input has, the input from just after the tag's header, so that its audio is still found.
+std::unique_ptr<InputSource> SkipLyingId3v2(std::unique_ptr<InputSource> input);
 
 }  // namespace elamp

@@ -29,7 +29,8 @@ constexpr long kResyncLimit = -1;
 
 }  // namespace
 
-Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input) : input_(std::move(input)) {
+Mp3Decoder::Mp3Decoder(std::unique_ptr<InputSource> input)
+    : input_(SkipLyingId3v2(std::move(input))) {
   InitLibraryOnce();
   // The length comes from a scan, not from an info frame: lame's frame count for MPEG 2 streams,
   // for one, does not match what decodes with gapless trimming.
@@ -42,14 +43,17 @@ Mp3Decoder::~Mp3Decoder() {
   CloseStream();
 }
 
-// Every handle decodes the same way: 16-bit output at any rate, mono or stereo.
-mpg123_handle* Mp3Decoder::NewHandle() {
+// Every handle decodes the same way: 16-bit output at any rate, mono or stereo. Only the probe
+// that measures the length parses ID3v2 (pictures too): the handle that plays skips it, so a
+// tag libmpg123 cannot parse costs at most its tags, never the sound.
+mpg123_handle* Mp3Decoder::NewHandle(bool readTags) {
   int error = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (!handle)
     throw EngineError(ES_ERR_MEMORY,
                       std::string("creating a decoder: ") + mpg123_plain_strerror(error));
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0);
+  mpg123_param(handle, MPG123_ADD_FLAGS,
+               MPG123_QUIET | MPG123_GAPLESS | (readTags ? MPG123_PICTURE : MPG123_SKIP_ID3V2), 0);
   mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
   mpg123_format_none(handle);
   const long* rates = nullptr;
@@ -115,16 +119,21 @@ void Mp3Decoder::CloseStream() {
   handle_ = nullptr;
 }
 
+// A full scan reads only frame headers, and the tags on the way. Should parsing the tags spoil
+// the scan, the length is measured again with them skipped, as the sound is played.
 void Mp3Decoder::MeasureLength() {
-  // A full scan reads only frame headers.
-  if (input_->Seek(0, SEEK_SET) != 0) return;
-  mpg123_handle* probe = NewHandle();
-  if (mpg123_open_handle(probe, input_.get()) == MPG123_OK && mpg123_scan(probe) == MPG123_OK) {
-    off_t length = mpg123_length(probe);
-    lengthFrames_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+  for (const bool readTags : {true, false}) {
+    if (input_->Seek(0, SEEK_SET) != 0) return;
+    mpg123_handle* probe = NewHandle(readTags);
+    if (mpg123_open_handle(probe, input_.get()) == MPG123_OK && mpg123_scan(probe) == MPG123_OK) {
+      const off_t length = mpg123_length(probe);
+      lengthFrames_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+      if (readTags) tags_ = ReadTags(probe);
+    }
+    mpg123_close(probe);
+    mpg123_delete(probe);
+    if (lengthFrames_ >= 0) return;
   }
-  mpg123_close(probe);
-  mpg123_delete(probe);
 }
 
 void Mp3Decoder::ReadStreamInfo() {

@@ -1,5 +1,5 @@
 // MPEG audio layers I-III through libmpg123, decoded in the stream's own format (16-bit, its rate
-// and channels), gapless, tags skipped, resynchronising over junk.
+// and channels), gapless, resynchronising over junk; its tags read once, when it is opened.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/id3_tags.h"
 #include "engine/input_source.h"
 #include "engine/pcm_format.h"
 
@@ -35,6 +36,9 @@ class Mp3Decoder {
   const StreamInfo& Info() const { return info_; }
   // Length in frames (samples per channel), or -1 when it cannot be known.
   int64_t LengthFrames() const { return lengthFrames_; }
+  // The file's tags, read with its length (an input of unknown size has none), handed over to
+  // whoever opened the decoder: a cover may be megabytes, and is kept once.
+  TrackTags TakeTags() { return std::move(tags_); }
 
   // Decodes the next MPEG frame; *pcm points at its samples (whole frames of the output format)
   // inside the decoder, valid until the next call. 0 means the stream has ended; after a
@@ -47,7 +51,7 @@ class Mp3Decoder {
   bool SeekToFrame(int64_t frame);
 
  private:
-  mpg123_handle_struct* NewHandle();
+  mpg123_handle_struct* NewHandle(bool readTags = false);
   void OpenStream();
   void CloseStream();
   void ReadStreamInfo();
@@ -59,6 +63,7 @@ class Mp3Decoder {
   PcmFormat format_;
   StreamInfo info_;
   int64_t lengthFrames_ = -1;
+  TrackTags tags_;
   bool failed_ = false;
   std::string failureReason_;
   bool fresh_ = true;  // nothing decoded since the stream was opened

@@ -150,6 +150,12 @@ esplay::PlayState StateOf(TElPlayer& player, uint8_t mode, int32_t durationMs) {
   return state;
 }
 
+// The open file's tags, as the engine reads them ("" each where it has none, or no ESGetTag).
+esplay::TrackTags TagsOf(const TElPlayer& player) {
+  return {player.Tag(ES_TAG_TITLE), player.Tag(ES_TAG_ARTIST), player.Tag(ES_TAG_ALBUM),
+          player.Tag(ES_TAG_TRACK), player.Tag(ES_TAG_YEAR),   player.Tag(ES_TAG_GENRE)};
+}
+
 // Does what a key asks of the track that plays; returns how the track ends when the key ends it.
 std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int32_t durationMs,
                                const TElPlayer::StreamInfo& info, Keyboard& keyboard) {
@@ -179,7 +185,7 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
         keyboard.Line("The volume cannot be changed on this output.");
       break;
     case KeyAction::kShowInfo:
-      keyboard.Line(esplay::StreamInfoLine(info));
+      keyboard.Line(esplay::StreamInfoLine(info) + "\n" + esplay::TagLines(TagsOf(player)));
       break;
     case KeyAction::kShowKeys: {
       const std::string keys = esplay::kKeysHelp;
@@ -298,8 +304,9 @@ TrackEnd PlayFile(TElPlayer& player, const std::string& file, int rounds, bool s
   player.Open();
   const int32_t duration = LengthOrUnknown(player);
   const TElPlayer::StreamInfo info = player.GetInfo();
+  const std::string name = esplay::TrackName(file, TagsOf(player));
   for (int round = 1; round <= rounds; ++round) {
-    const std::string trackLine = esplay::TrackLine(file, duration, info, round, rounds);
+    const std::string trackLine = esplay::TrackLine(name, duration, info, round, rounds);
     if (keyboard) {
       keyboard->Line(trackLine);
     } else {

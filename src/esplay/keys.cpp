@@ -69,7 +69,7 @@ const char* const kKeysHelp =
     "  Down, -          volume down\n"
     "  n, b             next / previous file\n"
     "  r                restart the file\n"
-    "  i                show the stream information\n"
+    "  i                show the stream information and the tags\n"
     "  h                show these keys\n"
     "  q                quit\n";
 

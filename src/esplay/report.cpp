@@ -24,9 +24,14 @@ std::string EngineVersionLine(const std::string& name, const std::string& versio
   return "engine: " + name + " " + version;
 }
 
-std::string TrackLine(const std::string& file, int32_t durationMs,
+std::string TrackName(const std::string& file, const TrackTags& tags) {
+  if (tags.title.empty()) return file;
+  return tags.artist.empty() ? tags.title : tags.artist + " - " + tags.title;
+}
+
+std::string TrackLine(const std::string& name, int32_t durationMs,
                       const elsounds::TElPlayer::StreamInfo& info, int round, int rounds) {
-  std::string line = file + "  " + FormatDuration(durationMs) + "  " + std::to_string(info.rate) +
+  std::string line = name + "  " + FormatDuration(durationMs) + "  " + std::to_string(info.rate) +
                      " Hz  " +
                      (info.channels == 1 ? "mono" : std::to_string(info.channels) + " ch");
   if (rounds > 1) line += "  [" + std::to_string(round) + "/" + std::to_string(rounds) + "]";
@@ -47,6 +52,19 @@ std::string StreamInfoLine(const elsounds::TElPlayer::StreamInfo& info) {
                      (info.channels == 1 ? " channel" : " channels");
   if (info.mode >= 0 && info.mode <= 3) line += std::string(" (") + kChannelModes[info.mode] + ")";
   return line + ", " + std::to_string(info.bitrate) + " kbit/s";
+}
+
+std::string TagLines(const TrackTags& tags) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"Title", &tags.title}, {"Artist", &tags.artist}, {"Album", &tags.album},
+      {"Track", &tags.track}, {"Year", &tags.year},     {"Genre", &tags.genre}};
+  std::string lines;
+  for (const auto& [label, value] : fields) {
+    if (value->empty()) continue;
+    if (!lines.empty()) lines += "\n";
+    lines += std::string(label) + ": " + *value;
+  }
+  return lines.empty() ? "No tags" : lines;
 }
 
 std::string FailureText(const std::string& message, const std::string& reason) {

@@ -1,23 +1,17 @@
 #include "mpris/mpris_interface.h"
 
-namespace mpris {
+#include "mpris/mpris_properties.h"
 
-// LoopStatus and Rate are writable in the interface that desktops know; the player refuses
-// a loop mode of the user's (the mode follows what plays) and has the one rate.  Shuffle and
-// the track list are left out: a folder plays in its order, one entry after the other.
-const char* const kInterfaceXml = R"(<node>
-  <interface name="org.mpris.MediaPlayer2">
+namespace mpris {
+namespace {
+
+// Shuffle and the track list are left out: a folder plays in its order, one entry after the
+// other.
+const char* const kRootMembers = R"(
     <method name="Raise"/>
-    <method name="Quit"/>
-    <property name="CanQuit" type="b" access="read"/>
-    <property name="CanRaise" type="b" access="read"/>
-    <property name="HasTrackList" type="b" access="read"/>
-    <property name="Identity" type="s" access="read"/>
-    <property name="DesktopEntry" type="s" access="read"/>
-    <property name="SupportedUriSchemes" type="as" access="read"/>
-    <property name="SupportedMimeTypes" type="as" access="read"/>
-  </interface>
-  <interface name="org.mpris.MediaPlayer2.Player">
+    <method name="Quit"/>)";
+
+const char* const kPlayerMembers = R"(
     <method name="Next"/>
     <method name="Previous"/>
     <method name="Pause"/>
@@ -36,27 +30,31 @@ const char* const kInterfaceXml = R"(<node>
     </method>
     <signal name="Seeked">
       <arg name="Position" type="x"/>
-    </signal>
-    <property name="PlaybackStatus" type="s" access="read"/>
-    <property name="LoopStatus" type="s" access="readwrite"/>
-    <property name="Rate" type="d" access="readwrite"/>
-    <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="readwrite"/>
-    <property name="Position" type="x" access="read">
-      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
-    </property>
-    <property name="MinimumRate" type="d" access="read"/>
-    <property name="MaximumRate" type="d" access="read"/>
-    <property name="CanGoNext" type="b" access="read"/>
-    <property name="CanGoPrevious" type="b" access="read"/>
-    <property name="CanPlay" type="b" access="read"/>
-    <property name="CanPause" type="b" access="read"/>
-    <property name="CanSeek" type="b" access="read"/>
-    <property name="CanControl" type="b" access="read">
-      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
-    </property>
-  </interface>
-</node>
-)";
+    </signal>)";
+
+std::string PropertyXml(const char* name, const char* type, bool writable, bool announced) {
+  std::string xml = std::string("\n    <property name=\"") + name + "\" type=\"" + type +
+                    "\" access=\"" + (writable ? "readwrite" : "read") + "\"";
+  if (announced) return xml + "/>";
+  return xml +
+         ">\n      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" "
+         "value=\"false\"/>\n    </property>";
+}
+
+}  // namespace
+
+std::string InterfaceXml() {
+  std::string xml =
+      std::string("<node>\n  <interface name=\"") + kRootInterface + "\">" + kRootMembers;
+  for (const RootProperty& property : RootProperties())
+    xml += PropertyXml(property.name, property.type, false, true);
+  xml += std::string("\n  </interface>\n  <interface name=\"") + kPlayerInterface + "\">" +
+         kPlayerMembers;
+  for (const PlayerProperty& property : PlayerProperties()) {
+    xml += PropertyXml(property.name, property.type, property.writable,
+                       property.announced == Announced::kByPropertiesChanged);
+  }
+  return xml + "\n  </interface>\n</node>\n";
+}
 
 }  // namespace mpris

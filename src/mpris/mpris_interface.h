@@ -2,6 +2,8 @@
 // the two interfaces it serves (the player itself and its transport), as GDBus reads it.
 #pragma once
 
+#include <string>
+
 namespace mpris {
 
 inline constexpr const char* kBusName = "org.mpris.MediaPlayer2.pinewink";
@@ -11,7 +13,8 @@ inline constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 // The track id of the metadata while nothing is open.
 inline constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
-// The introspection data of the object at kObjectPath.
-extern const char* const kInterfaceXml;
+// The introspection data of the object at kObjectPath: the methods and the signal as written
+// here, the properties from their tables (mpris_properties.h).
+std::string InterfaceXml();
 
 }  // namespace mpris

@@ -1,14 +1,34 @@
 #include "mpris/mpris_service.h"
 
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
 #include "mpris/mpris_interface.h"
-#include "mpris/mpris_properties.h"
 
 namespace mpris {
+namespace {
 
-Service::Service() {
-  node_ = g_dbus_node_info_new_for_xml(kInterfaceXml, nullptr);
+// An address longer than any path can be is refused before it is decoded.
+constexpr size_t kMaxUriLength = 3 * PATH_MAX + 16;
+
+template <typename Call>
+void Guarded(Call&& call) {
+  try {
+    call();
+  } catch (...) {
+    // The commands report their own failures; nothing may unwind through GLib.
+  }
+}
+
+}  // namespace
+
+Service::Service() : track_{kNoTrack, ""} {
+  node_ = g_dbus_node_info_new_for_xml(InterfaceXml().c_str(), nullptr);
 }
 
 Service::~Service() {
@@ -23,9 +43,10 @@ void Service::Serve(media::TMediaPlayer& player) {
   player_ = &player;
   announced_ = player.Playing();
   announcedValues_.clear();
-  for (const char* name : kAnnouncedPlayerProperties) {
-    announcedValues_[name] =
-        Variant(g_variant_ref_sink(PlayerProperty(name, announced_, TrackIdOf(announced_.path))));
+  const PlayerFacts facts{announced_, TrackOf(announced_), 0};
+  for (const PlayerProperty& property : PlayerProperties()) {
+    if (property.announced != Announced::kByPropertiesChanged) continue;
+    announcedValues_[property.name] = Variant(g_variant_ref_sink(property.value(facts)));
   }
   // Reaching the bus the first time costs milliseconds (GIO's modules, the bus's address, the
   // connection): done at once it held back the first frame of the window just shown, whose
@@ -56,6 +77,9 @@ void Service::Withdraw() {
   connection_ = nullptr;
   rootObject_ = playerObject_ = 0;
   player_ = nullptr;
+  cover_.Forget();
+  track_ = {kNoTrack, ""};
+  trackOpened_ = 0;
 }
 
 void Service::OnBusAcquired(GDBusConnection* connection, const gchar*, gpointer self) {
@@ -68,13 +92,14 @@ void Service::Register(GDBusConnection* connection) {
   if (!node_) return;
   connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
   g_dbus_connection_set_exit_on_close(connection_, FALSE);
-  static const GDBusInterfaceVTable kVTable = {OnMethodCall, OnGetProperty, OnSetProperty, {}};
+  static const GDBusInterfaceVTable kRootVTable = {OnRootCall, OnRootGet, nullptr, {}};
+  static const GDBusInterfaceVTable kPlayerVTable = {OnPlayerCall, OnPlayerGet, OnPlayerSet, {}};
   rootObject_ = g_dbus_connection_register_object(
-      connection_, kObjectPath, g_dbus_node_info_lookup_interface(node_, kRootInterface), &kVTable,
-      this, nullptr, nullptr);
+      connection_, kObjectPath, g_dbus_node_info_lookup_interface(node_, kRootInterface),
+      &kRootVTable, this, nullptr, nullptr);
   playerObject_ = g_dbus_connection_register_object(
       connection_, kObjectPath, g_dbus_node_info_lookup_interface(node_, kPlayerInterface),
-      &kVTable, this, nullptr, nullptr);
+      &kPlayerVTable, this, nullptr, nullptr);
 }
 
 // Without a bus (connection null) there is nothing to do, and nothing to tell the user.  A name
@@ -88,34 +113,56 @@ void Service::OnNameLost(GDBusConnection* connection, const gchar*, gpointer sel
                                    nullptr, nullptr, nullptr, nullptr);
 }
 
-void Service::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                           const gchar* method, GVariant* parameters,
-                           GDBusMethodInvocation* invocation, gpointer self) {
-  auto* service = static_cast<Service*>(self);
-  try {
-    service->Command(interface, method, parameters, invocation);
-  } catch (...) {
-    // The commands report their own failures; nothing may unwind through GLib.
+// --- org.mpris.MediaPlayer2 ---------------------------------------------------------------
+
+void Service::OnRootCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                         const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
+                         gpointer self) {
+  Guarded([&] { static_cast<Service*>(self)->RootCommand(method, invocation); });
+}
+
+// The caller has its answer before a command runs: a command may show the program's error
+// box, and a desktop must not wait for the user to close it.
+void Service::RootCommand(const std::string& method, GDBusMethodInvocation* invocation) {
+  if (method == "Raise") {
+    g_dbus_method_invocation_return_value(invocation, nullptr);  // the ornament is in sight
+  } else if (method == "Quit") {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (player_) player_->Quit();
+  } else {
+    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+                                          "No method %s", method.c_str());
   }
 }
 
-// The caller has its answer before the command runs: a command may show the program's error
-// box, and a desktop must not wait for the user to close it.
-void Service::Command(const std::string& interface, const std::string& method, GVariant* parameters,
-                      GDBusMethodInvocation* invocation) {
+GVariant* Service::OnRootGet(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                             const gchar* name, GError** error, gpointer) {
+  if (const RootProperty* property = FindRootProperty(name)) return property->value();
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", name);
+  return nullptr;
+}
+
+// --- org.mpris.MediaPlayer2.Player --------------------------------------------------------
+
+void Service::OnPlayerCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                           const gchar* method, GVariant* parameters,
+                           GDBusMethodInvocation* invocation, gpointer self) {
+  Guarded([&] { static_cast<Service*>(self)->PlayerCommand(method, parameters, invocation); });
+}
+
+void Service::PlayerCommand(const std::string& method, GVariant* parameters,
+                            GDBusMethodInvocation* invocation) {
   if (method == "OpenUri") {
-    const gchar* uri = nullptr;
-    g_variant_get(parameters, "(&s)", &uri);
-    gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
-    if (!path) {
-      g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_NOT_SUPPORTED,
-                                            "Only file:// addresses can be played: %s", uri);
-      return;
-    }
-    const std::string file = path;
-    g_free(path);
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (player_) player_->OpenFile(file);
+    OpenUri(parameters, invocation);
+    return;
+  }
+  static const char* const kKnown[] = {"Play", "Pause",    "PlayPause", "Stop",
+                                       "Next", "Previous", "Seek",      "SetPosition"};
+  bool known = false;
+  for (const char* name : kKnown) known = known || method == name;
+  if (!known) {
+    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+                                          "No method %s", method.c_str());
     return;
   }
   gint64 offset = 0;
@@ -125,10 +172,6 @@ void Service::Command(const std::string& interface, const std::string& method, G
   const std::string track = trackId;
   g_dbus_method_invocation_return_value(invocation, nullptr);
   if (!player_) return;
-  if (interface == kRootInterface) {
-    if (method == "Quit") player_->Quit();
-    return;  // Raise: the ornament is always in sight
-  }
   if (method == "Play") player_->Play();
   if (method == "Pause") player_->Pause();
   if (method == "PlayPause") player_->PlayPause();
@@ -136,52 +179,116 @@ void Service::Command(const std::string& interface, const std::string& method, G
   if (method == "Next") player_->Next();
   if (method == "Previous") player_->Previous();
   if (method == "Seek" && player_->SeekBy(offset)) AnnounceSeek();
-  // A place asked for in a track that is no longer the one open is dropped.
-  if (method == "SetPosition" && player_ && track == TrackIdOf(player_->Playing().path) &&
+  // A place asked for in a track that is no longer the one open is stale and dropped, as is a
+  // place before the start or past the end (the player's SetPositionUs).
+  if (method == "SetPosition" && player_ && track == TrackOf(player_->Playing()).id &&
       player_->SetPositionUs(offset)) {
     AnnounceSeek();
   }
 }
 
-GVariant* Service::OnGetProperty(GDBusConnection*, const gchar*, const gchar*,
-                                 const gchar* interface, const gchar* name, GError** error,
-                                 gpointer self) {
-  GVariant* value = nullptr;
-  try {
-    value = static_cast<Service*>(self)->Property(interface, name);
-  } catch (...) {
+// Only a local file that is there is opened: anything else is answered with the bus's own
+// error and changes nothing, so that a desktop's bad address never reaches the error box.
+void Service::OpenUri(GVariant* parameters, GDBusMethodInvocation* invocation) {
+  const gchar* uri = nullptr;
+  g_variant_get(parameters, "(&s)", &uri);
+  auto refuse = [&](GDBusError code, const char* message) {
+    g_dbus_method_invocation_return_error_literal(invocation, G_DBUS_ERROR, code, message);
+  };
+  if (std::strlen(uri) > kMaxUriLength) {
+    refuse(G_DBUS_ERROR_INVALID_ARGS, "The address is longer than any file's");
+    return;
   }
+  gchar* scheme = g_uri_parse_scheme(uri);
+  const bool isFile = scheme && g_ascii_strcasecmp(scheme, "file") == 0;
+  g_free(scheme);
+  if (!isFile) {
+    refuse(G_DBUS_ERROR_NOT_SUPPORTED, "Only file:// addresses can be played");
+    return;
+  }
+  // An address may name another machine: only this one's files are played.
+  gchar* host = nullptr;
+  gchar* decoded = g_filename_from_uri(uri, &host, nullptr);
+  const bool local = !host || g_ascii_strcasecmp(host, "localhost") == 0;
+  g_free(host);
+  if (!decoded || !local) {
+    g_free(decoded);
+    refuse(G_DBUS_ERROR_INVALID_ARGS, "Not the address of a local file");
+    return;
+  }
+  const std::string path = decoded;
+  g_free(decoded);
+  // The program names its files in UTF-8; escapes that decode to other bytes name none.
+  if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr) ||
+      path.size() >= PATH_MAX) {
+    refuse(G_DBUS_ERROR_INVALID_ARGS, "Not a file name the player can open");
+    return;
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    refuse(errno == ENOENT || errno == ENOTDIR ? G_DBUS_ERROR_FILE_NOT_FOUND
+                                               : G_DBUS_ERROR_ACCESS_DENIED,
+           "The file cannot be reached");
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    refuse(G_DBUS_ERROR_INVALID_ARGS, "Not a file");
+    return;
+  }
+  g_dbus_method_invocation_return_value(invocation, nullptr);
+  if (player_) player_->OpenFile(path);
+}
+
+GVariant* Service::OnPlayerGet(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar* name, GError** error, gpointer self) {
+  GVariant* value = nullptr;
+  Guarded([&] { value = static_cast<Service*>(self)->PlayerValue(name); });
   if (!value) {
     g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", name);
   }
   return value;
 }
 
-GVariant* Service::Property(const std::string& interface, const std::string& name) {
-  if (interface == kRootInterface) return RootProperty(name);
-  if (!player_) return nullptr;
-  if (name == "Position") return g_variant_new_int64(player_->PositionUs());
+GVariant* Service::PlayerValue(const std::string& name) {
+  const PlayerProperty* property = FindPlayerProperty(name);
+  if (!property || !player_) return nullptr;
   const media::NowPlaying now = player_->Playing();
-  return PlayerProperty(name, now, TrackIdOf(now.path));
+  const int64_t position = property->announced == Announced::kBySeeked ? player_->PositionUs() : 0;
+  return property->value(PlayerFacts{now, TrackOf(now), position});
 }
 
-gboolean Service::OnSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                const gchar* name, GVariant* value, GError** error, gpointer self) {
-  auto* service = static_cast<Service*>(self);
-  const std::string property = name;
-  if (property == "LoopStatus") {
+gboolean Service::OnPlayerSet(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                              const gchar* name, GVariant* value, GError** error, gpointer self) {
+  bool set = false;
+  Guarded([&] { set = static_cast<Service*>(self)->SetPlayerValue(name, value, error); });
+  if (!set && error && !*error) {
+    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_FAILED, "%s could not be set", name);
+  }
+  return set;
+}
+
+bool Service::SetPlayerValue(const std::string& name, GVariant* value, GError** error) {
+  if (name == "LoopStatus") {
     g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_PROPERTY_READ_ONLY,
                 "The loop follows what plays: a single file repeats, a folder plays through");
-    return FALSE;
+    return false;
   }
-  try {
-    if (property == "Volume" && service->player_) {
-      service->player_->SetVolume(g_variant_get_double(value));
+  if (name == "Rate") return true;  // the one rate there is stays, as a player of one rate does
+  if (name == "Volume") {
+    const double volume = g_variant_get_double(value);
+    if (!std::isfinite(volume)) {
+      g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "A volume is a number");
+      return false;
     }
-  } catch (...) {
+    if (player_) player_->SetVolume(volume);  // below 0 is 0, above 1 is 1
+    return true;
   }
-  return TRUE;  // Rate: the one rate there is stays
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s to set",
+              name.c_str());
+  return false;
 }
+
+// --- what the desktop is told -------------------------------------------------------------
 
 void Service::PlaybackChanged() noexcept {
   if (!player_) return;
@@ -195,27 +302,31 @@ void Service::PlaybackChanged() noexcept {
 }
 
 void Service::Announce(const media::NowPlaying& now) {
+  const bool startedAgain =
+      !now.path.empty() && now.opened == announced_.opened && now.started != announced_.started;
   GVariantBuilder changed;
   g_variant_builder_init(&changed, G_VARIANT_TYPE_VARDICT);
   bool any = false;
-  const std::string& trackId = TrackIdOf(now.path);
-  for (const char* name : kAnnouncedPlayerProperties) {
-    Variant value(g_variant_ref_sink(PlayerProperty(name, now, trackId)));
-    Variant& before = announcedValues_[name];
+  const PlayerFacts facts{now, TrackOf(now), 0};
+  for (const PlayerProperty& property : PlayerProperties()) {
+    if (property.announced != Announced::kByPropertiesChanged) continue;
+    Variant value(g_variant_ref_sink(property.value(facts)));
+    Variant& before = announcedValues_[property.name];
     if (before && g_variant_equal(before.get(), value.get())) continue;
-    g_variant_builder_add(&changed, "{sv}", name, value.get());
+    g_variant_builder_add(&changed, "{sv}", property.name, value.get());
     before = std::move(value);
     any = true;
   }
   announced_ = now;
   if (!any || !connection_) {
     g_variant_builder_clear(&changed);
-    return;
+  } else {
+    g_dbus_connection_emit_signal(
+        connection_, nullptr, kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        g_variant_new("(sa{sv}@as)", kPlayerInterface, &changed, g_variant_new_strv(nullptr, 0)),
+        nullptr);
   }
-  g_dbus_connection_emit_signal(
-      connection_, nullptr, kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
-      g_variant_new("(sa{sv}@as)", kPlayerInterface, &changed, g_variant_new_strv(nullptr, 0)),
-      nullptr);
+  if (startedAgain) AnnounceSeek();
 }
 
 void Service::AnnounceSeek() {
@@ -224,15 +335,16 @@ void Service::AnnounceSeek() {
                                 g_variant_new("(x)", player_->PositionUs()), nullptr);
 }
 
-const std::string& Service::TrackIdOf(const std::string& path) {
-  if (path.empty()) {
-    trackPath_.clear();
-    trackId_ = kNoTrack;
-  } else if (path != trackPath_) {
-    trackPath_ = path;
-    trackId_ = "/org/pinewink/Track/" + std::to_string(++trackNumber_);
+const TrackFacts& Service::TrackOf(const media::NowPlaying& now) {
+  if (now.path.empty()) {
+    if (track_.id != kNoTrack) cover_.Forget();
+    track_ = {kNoTrack, ""};
+  } else if (now.opened != trackOpened_ || track_.id == kNoTrack) {
+    trackOpened_ = now.opened;
+    track_.id = "/org/pinewink/Track/" + std::to_string(++trackCount_);
+    track_.artUrl = cover_.ForTrack(now.path, player_ ? player_->CoverPicture() : "");
   }
-  return trackId_;
+  return track_;
 }
 
 }  // namespace mpris

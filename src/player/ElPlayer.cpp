@@ -109,6 +109,15 @@ std::string TElPlayer::LastErrorReason() const {
   return QueryEngineText(reasonOf).value_or("");
 }
 
+std::string TElPlayer::Tag(int32_t field) const {
+  if (handle_ == 0 || !entries_->ESGetTag) return "";
+  const auto tagOf = [this, field](char* buffer, int32_t* length) {
+    return entries_->ESGetTag(handle_, field, buffer, length);
+  };
+  if (field == ES_TAG_PICTURE) return QueryEngineBytes(tagOf, kMaxTagPictureBytes).value_or("");
+  return QueryEngineText(tagOf).value_or("");
+}
+
 // --- module life --------------------------------------------------------------------------
 
 void TElPlayer::InitModule() {

@@ -94,6 +94,12 @@ class TElPlayer {
   // engine did not say, or its module has no ESLastErrorReason. The actions do not ask for it:
   // a failure costs the engine calls it always did, and no more.
   std::string LastErrorReason() const;
+  // What the open file's tags say of one field (ES_TAG_*), in UTF-8; the cover's bytes for
+  // ES_TAG_PICTURE, up to kMaxTagPictureBytes (a larger one is none). Asked of the engine on
+  // each call (ESGetTag); "" when the file has no such tag, nothing is open, the engine refuses,
+  // or its module has no ESGetTag. Never raises and leaves LastError as it was.
+  std::string Tag(int32_t field) const;
+  static constexpr int32_t kMaxTagPictureBytes = 16 * 1024 * 1024;
   bool Initialized() const { return handle_ != 0; }
 
   // Operations.  Each raises 11 ("Module not initialized") while EngineHandle() is 0.

@@ -23,4 +23,16 @@ std::optional<std::string> QueryEngineText(const TextEntry& entry) {
   return std::string(buffer.data());
 }
 
+std::optional<std::string> QueryEngineBytes(const TextEntry& entry, int32_t maxLength) {
+  int32_t length = 0;
+  (void)entry(nullptr, &length);
+  if (length < 0 || length > maxLength) return std::nullopt;
+  std::string buffer(static_cast<size_t>(length) + 1, '\0');
+  int32_t written = length + 1;
+  if (!EngineSucceeded(entry(buffer.data(), &written))) return std::nullopt;
+  if (written < 0 || written > length) written = length;
+  buffer.resize(static_cast<size_t>(written));
+  return buffer;
+}
+
 }  // namespace elsounds

@@ -20,4 +20,8 @@ inline constexpr int32_t kMaxEngineTextLength = 64 * 1024;
 // bounds.
 std::optional<std::string> QueryEngineText(const TextEntry& entry);
 
+// The same query for bytes that may hold zeros (a picture), of at most maxLength bytes: as many
+// as the second call says it wrote, never more than the buffer.
+std::optional<std::string> QueryEngineBytes(const TextEntry& entry, int32_t maxLength);
+
 }  // namespace elsounds

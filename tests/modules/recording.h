@@ -18,6 +18,7 @@ enum class Variant {
   kWithoutESGetVersion,       // one entry missing: one the player never calls
   kWithoutESLastError,        // one entry missing: the last of the 34
   kWithoutESLastErrorReason,  // an optional entry missing
+  kWithoutESGetTag,           // the other optional entry missing
   kInitReturnsZero,           // ESInitModule returns 0
   kLeavesMark,                // all entries; loading it leaves "<its path>.loaded"
 };

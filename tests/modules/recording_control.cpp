@@ -18,6 +18,8 @@ std::string BuildPath(Variant variant) {
       return RECORDING_MODULE_WITHOUT_ESLastError;
     case Variant::kWithoutESLastErrorReason:
       return RECORDING_MODULE_WITHOUT_ESLastErrorReason;
+    case Variant::kWithoutESGetTag:
+      return RECORDING_MODULE_WITHOUT_ESGetTag;
     case Variant::kInitReturnsZero:
       return RECORDING_MODULE_INIT_RETURNS_ZERO;
     case Variant::kLeavesMark:

@@ -233,4 +233,11 @@ ESBool ES_CALL ESLastErrorReason(ESHandle, char* buffer, int32_t* length) {
   return Text("ESLastErrorReason", "", buffer, length);
 }
 
+// Each field a text of its own, "ESGetTag<field>" for RecSetText ("ESGetTag0" the title);
+// none until then.
+ESBool ES_CALL ESGetTag(ESHandle, int32_t field, char* buffer, int32_t* length) {
+  const std::string entry = "ESGetTag" + std::to_string(field);
+  return Text(entry.c_str(), "", buffer, length);
+}
+
 }  // extern "C"

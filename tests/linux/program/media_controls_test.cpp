@@ -15,21 +15,6 @@
 namespace linux_e2e {
 namespace {
 
-// file:// and the path, escaped as GLib escapes it for the characters the cases' paths hold.
-std::string FileUri(const std::filesystem::path& file) {
-  std::string uri = "file://";
-  for (const unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      uri += escaped;
-    }
-  }
-  return uri;
-}
-
 // Two seconds at 440 Hz and then two at 660 Hz: where the music goes on after a pause or a
 // seek is heard in which pitch it goes on with, and for how long.
 void MakeTwoStepMp3(const e2e::ScratchFolder& folder, const std::string& name) {

@@ -88,7 +88,7 @@ class MediaControls : public ProgramFixture {
     Entries acts;
     for (const std::string& entry : engine.Entries()) {
       if (entry != "ESGetPlayerMode" && entry != "ESGetSize" && entry != "ESGetVolume" &&
-          entry != "ESGetPos") {
+          entry != "ESGetPos" && entry.rfind("ESGetTag", 0) != 0) {
         acts.push_back(entry);
       }
     }
@@ -166,6 +166,44 @@ TEST_F(MediaControls, WhatPlaysFollowsTheEngineAndTheTimers) {
   EXPECT_EQ(now.title, "a");
   engine.SetMode(ES_MODE_ENDED);
   EXPECT_EQ(Remote().Playing().status, PlaybackStatus::kPlaying) << "between two entries";
+}
+
+// The open file's tags as the engine reads them, the title falling back to the file's name;
+// and each opening and each start from the top counted, so that the controls can tell a new
+// track from a jump back to the start of the same one.
+TEST_F(MediaControls, TheTagsAreShownAndEachOpeningAndStartIsCounted) {
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_TITLE), "Beta Song");
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_ARTIST), "Анна / 李明");
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_ALBUM), "Gamma");
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_TRACK), "3/12");
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_PICTURE), "\x89PNG picture");
+  EXPECT_EQ(Remote().CoverPicture(), "") << "nothing open";
+  PlayFile(L"/music/b_second.mp3");
+  NowPlaying now = Remote().Playing();
+  EXPECT_EQ(now.title, "Beta Song");
+  EXPECT_EQ(now.artists, (std::vector<std::string>{"Анна", "李明"}));
+  EXPECT_EQ(now.album, "Gamma");
+  EXPECT_EQ(now.trackNumber, 3);
+  EXPECT_EQ(Remote().CoverPicture(), "\x89PNG picture");
+  EXPECT_EQ(now.opened, 1u);
+  EXPECT_EQ(now.started, 1u);
+
+  Remote().Next();  // a single file: from its start again, not opened again
+  EXPECT_EQ(LastTold().opened, 1u);
+  EXPECT_EQ(LastTold().started, 2u);
+  engine.SetMode(ES_MODE_ENDED);
+  sim.Advance(1000);  // the repeat
+  EXPECT_EQ(LastTold().started, 3u);
+  EXPECT_EQ(LastTold().opened, 1u);
+
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_TITLE), "");
+  engine.SetText("ESGetTag" + std::to_string(ES_TAG_TRACK), "none");
+  MusicBox();
+  EXPECT_EQ(LastTold().title, "a") << "no title in the tag: the file's name";
+  EXPECT_EQ(LastTold().trackNumber, 0);
+  EXPECT_EQ(LastTold().opened, 2u);
+  Remote().Next();
+  EXPECT_EQ(LastTold().opened, 3u) << "the next entry is another track";
 }
 
 // Whichever way the music changed, the controls are told once the change is made, with what
@@ -364,6 +402,8 @@ TEST_F(MediaControls, SeeksStayInsideTheTrack) {
   EXPECT_EQ(Actions(), Entries{});
 }
 
+// A value that is no number at all (NaN, infinite) leaves the volume as it is: muting on a
+// desktop's fault would be the user's loss.
 TEST_F(MediaControls, VolumeIsTheEnginesWithValuesOutsideTakenAsTheLimits) {
   const std::pair<double, const char*> kCases[] = {
       {0.5, "ESSetVolume(42,32768)"},
@@ -371,7 +411,9 @@ TEST_F(MediaControls, VolumeIsTheEnginesWithValuesOutsideTakenAsTheLimits) {
       {0.0, "ESSetVolume(42,0)"},
       {-0.5, "ESSetVolume(42,0)"},
       {2.0, "ESSetVolume(42,65535)"},
-      {std::numeric_limits<double>::quiet_NaN(), "ESSetVolume(42,0)"},
+      {std::numeric_limits<double>::quiet_NaN(), nullptr},
+      {std::numeric_limits<double>::infinity(), nullptr},
+      {-std::numeric_limits<double>::infinity(), nullptr},
   };
   for (const auto& [volume, call] : kCases) {
     SCOPED_TRACE(volume);
@@ -379,8 +421,15 @@ TEST_F(MediaControls, VolumeIsTheEnginesWithValuesOutsideTakenAsTheLimits) {
     controls.told.clear();
     Remote().SetVolume(volume);
     const std::vector<std::string> calls = engine.Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end());
-    EXPECT_EQ(controls.told.size(), 1u) << "the controls hear of the new volume";
+    const auto setting = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ESSetVolume(", 0) == 0;
+    });
+    if (call) {
+      EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end());
+    } else {
+      EXPECT_EQ(setting, calls.end()) << *setting;
+    }
+    EXPECT_EQ(controls.told.size(), 1u) << "the controls look again after each command";
   }
 }
 

@@ -387,15 +387,21 @@ TEST_F(EsplayAtTheKeyboard, BGoesBackToThePreviousFileAndRStartsItAgain) {
   EXPECT_EQ(pieces, " a0 b a0 a0") << "a.mp3, b.mp3, back to a.mp3, and a.mp3 from its start again";
 }
 
-TEST_F(EsplayAtTheKeyboard, IPrintsTheStreamInformationOnce) {
+// The track line names the track by its tags, and i adds them below the stream information.
+TEST_F(EsplayAtTheKeyboard, IPrintsTheStreamInformationAndTheTagsOnce) {
   ToneRecipe tone;
   tone.seconds = 10;
+  tone.lameOptions = "-b 128 --tt 'Beta Song' --ta 'Alpha Band' --tl 'Gamma Album' --tn 3";
   ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   TmuxWindow tmux(dir, Esplay(dir.File("t.mp3")));
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitForPosition(0)) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("Alpha Band - Beta Song  0:10  44100 Hz  2 ch"), std::string::npos)
+      << tmux.Screen();
   tmux.SendKeys("i");
-  const std::string info = "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s";
+  const std::string info =
+      "MPEG 1 layer III, 44100 Hz, 2 channels (joint stereo), 128 kbit/s\nTitle: Beta Song\n"
+      "Artist: Alpha Band\nAlbum: Gamma Album\nTrack: 3";
   ASSERT_TRUE(WaitUntil([&] { return tmux.Screen().find(info) != std::string::npos; }, kDeadline))
       << tmux.Screen();
   const int shownAt = tmux.LastStatus()->positionSeconds;

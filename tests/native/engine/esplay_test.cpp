@@ -104,6 +104,27 @@ size_t TimesNamed(const std::string& text, const std::string& name) {
   return times;
 }
 
+// A file's tags name its track: "Artist - Title", the title alone, else the file as given.
+TEST(Esplay, NamesATaggedTrackByItsArtistAndTitle) {
+  if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
+  TempDir dir;
+  ASSERT_EQ(
+      enginetest::Run("cd '" + dir.Path() + "' && sox -n -r 44100 -c 2 t.wav synth 1 sine 440 && " +
+                      "lame --quiet --tt 'Beta Song' --ta 'Alpha Band' t.wav both.mp3 && " +
+                      "lame --quiet --tt 'Only Title' t.wav title.mp3 && " +
+                      "lame --quiet --ta 'Only Artist' t.wav artist.mp3"),
+      0);
+  const Result r = RunEsplay("--out null " + dir.File("both.mp3") + " " + dir.File("title.mp3") +
+                             " " + dir.File("artist.mp3"));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\nAlpha Band - Beta Song  0:01  44100 Hz  2 ch\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nOnly Title  0:01  44100 Hz  2 ch\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n" + dir.File("artist.mp3") + "  0:01  44100 Hz  2 ch\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // The sound server ends during the first of three files (killed, as a crash or a user's restart
 // ends it) and comes back a few seconds later: the first track waits for it and goes on, the
 // files after it play once it answers, and no failure is reported, since nothing failed.

@@ -112,7 +112,7 @@ const HelpLine kHelpLines[] = {
     {"down_minus", "  Down, -          volume down", "\x1b[B-", {A::kVolumeDown, A::kVolumeDown}},
     {"n_b", "  n, b             next / previous file", "nb", {A::kNextFile, A::kPreviousFile}},
     {"r", "  r                restart the file", "r", {A::kRestart}},
-    {"i", "  i                show the stream information", "i", {A::kShowInfo}},
+    {"i", "  i                show the stream information and the tags", "i", {A::kShowInfo}},
     {"h", "  h                show these keys", "h", {A::kShowKeys}},
     {"q", "  q                quit", "q", {A::kQuit}},
 };

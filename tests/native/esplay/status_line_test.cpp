@@ -1,4 +1,5 @@
-// The status line, the line that the i key prints, and the volume's steps.
+// The status line, the lines that the i key prints, how a track is named, and the volume's
+// steps.
 #include "esplay/status_line.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,19 @@ TEST(EsplayStreamInfoLine, NamesVersionLayerRateChannelsAndBitrate) {
        "MPEG 1 layer II, 48000 Hz, 2 channels (dual channel), 192 kbit/s"},
   };
   for (const auto& c : cases) EXPECT_EQ(StreamInfoLine(c.info), c.line);
+}
+
+TEST(EsplayTags, NameTheTrackAndAreListedUnderTheStreamInformation) {
+  const TrackTags full{"Beta Song", "Alpha Band", "Gamma", "3/12", "2021", "Rock"};
+  EXPECT_EQ(TrackName("b_second.mp3", full), "Alpha Band - Beta Song");
+  EXPECT_EQ(TrackName("b_second.mp3", {"Beta Song", "", "Gamma"}), "Beta Song");
+  EXPECT_EQ(TrackName("b_second.mp3", {"", "Alpha Band"}), "b_second.mp3");
+  EXPECT_EQ(TrackName("b_second.mp3", {}), "b_second.mp3");
+  EXPECT_EQ(TagLines(full),
+            "Title: Beta Song\nArtist: Alpha Band\nAlbum: Gamma\nTrack: 3/12\nYear: 2021\n"
+            "Genre: Rock");
+  EXPECT_EQ(TagLines({"Ёлочка", "", "", "7"}), "Title: Ёлочка\nTrack: 7");
+  EXPECT_EQ(TagLines({}), "No tags");
 }
 
 TEST(EsplayVolume, PercentagesMapOntoTheEnginesScaleAndStepWithinIt) {
