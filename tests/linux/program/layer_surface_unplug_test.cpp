@@ -27,6 +27,9 @@ class LayerSurfaceUnplug : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = MissingNestedSway(); !missing.empty())
       GTEST_SKIP() << "needs " << missing;
+    // The outputs are windows of the test's X display, which a user closes through the window
+    // manager, as the case does (wmctrl): one is started where the display has none.
+    windowManager_ = std::make_unique<WindowManager>();
     sway_ = std::make_unique<NestedSway>(ArtifactDir(), kWallpaper);
   }
   void TearDown() override {
@@ -36,6 +39,7 @@ class LayerSurfaceUnplug : public ::testing::Test {
     }
     program_.reset();
     sway_.reset();
+    windowManager_.reset();
   }
 
   // Whether the tree shows in the bottom-right corner of the screenshot's layout (the corner of
@@ -51,6 +55,7 @@ class LayerSurfaceUnplug : public ::testing::Test {
     });
   }
 
+  std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<NestedSway> sway_;
   std::unique_ptr<e2e::ChildProcess> program_;
   const std::filesystem::path log_ = ArtifactDir() / "pinewink.log";
