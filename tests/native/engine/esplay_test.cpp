@@ -98,6 +98,14 @@ std::string WithoutWaitingNotices(const std::string& err) {
   return kept;
 }
 
+// A tone of one second as NAME.mp3 in the folder (made through NAME.wav); false when it could not
+// be made.
+bool MakeOneSecondTone(const TempDir& dir, const std::string& name) {
+  ToneRecipe tone;
+  tone.seconds = 1;
+  return MakeTone(tone, dir.File(name + ".wav"), dir.File(name + ".mp3"));
+}
+
 size_t TimesNamed(const std::string& text, const std::string& name) {
   size_t times = 0;
   for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) ++times;
@@ -165,9 +173,7 @@ TEST(Esplay, FilesStartedWhileTheServerIsAwayWaitForItAndPlay) {
   if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("pulseaudio"))
     GTEST_SKIP() << "needs sox, lame and pulseaudio";
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "a"));
   PrivateSoundServer server;
   ASSERT_TRUE(server.Running()) << "the private sound server did not start";
   server.Kill();
@@ -189,10 +195,8 @@ TEST(Esplay, FilesStartedWhileTheServerIsAwayWaitForItAndPlay) {
 TEST(WithoutASoundServer, EsplayReportsEachFileOnceAfterWaitingItsTime) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
-  ASSERT_TRUE(MakeTone(tone, dir.File("b.wav"), dir.File("b.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "a"));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "b"));
   const std::string refused = "connecting to the sound server: Connection refused";
   const auto started = std::chrono::steady_clock::now();
   Result r = RunEsplay(dir.File("a.mp3") + " " + dir.File("b.mp3"),
@@ -210,9 +214,7 @@ TEST(WithoutASoundServer, EsplayReportsEachFileOnceAfterWaitingItsTime) {
 TEST(Esplay, WritesTheTrackToAWavFile) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "a"));
   Result r =
       RunEsplay("--out file:" + dir.File("out.wav") + " --priority below " + dir.File("a.mp3"));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -227,9 +229,7 @@ TEST(Esplay, WritesTheTrackToAWavFile) {
 TEST(Esplay, SaysWhyTheOutputFailed) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "a"));
   const struct {
     std::string prefix, args;
     int status;
@@ -254,13 +254,12 @@ TEST(Esplay, SaysWhyTheOutputFailed) {
 TEST(Esplay, ReportsATrackItsOutputCutShortForItsFile) {
   if (!HaveTool("sox") || !HaveTool("lame")) GTEST_SKIP() << "needs sox and lame";
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("a.wav"), dir.File("a.mp3")));
-  ASSERT_TRUE(MakeTone(tone, dir.File("b.wav"), dir.File("b.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "a"));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "b"));
   Result r = RunEsplay("--out file:/dev/full " + dir.File("a.mp3") + " " + dir.File("b.mp3"));
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  const std::string cut = ": Output device failure (writing the WAV file: No space left on device).\n";
+  const std::string cut =
+      ": Output device failure (writing the WAV file: No space left on device).\n";
   EXPECT_EQ(r.err, "esplay: " + dir.File("a.mp3") + cut + "esplay: " + dir.File("b.mp3") + cut)
       << r.out;
 }
@@ -335,9 +334,7 @@ TEST_P(EsplayUnreadable, NamesTheSystemsReasonAndPlaysTheNextFile) {
     prefix = "setpriv --inh-caps=-all --bounding-set=-all";
   }
   TempDir dir;
-  ToneRecipe tone;
-  tone.seconds = 1;
-  ASSERT_TRUE(MakeTone(tone, dir.File("next.wav"), dir.File("next.mp3")));
+  ASSERT_TRUE(MakeOneSecondTone(dir, "next"));
   const std::string file = c.make(dir);
 
   Result r = RunEsplay("--out null '" + file + "' " + dir.File("next.mp3"), prefix);
