@@ -451,7 +451,22 @@ class EngineFrozenServer : public ::testing::Test {
     ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
     ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
     ASSERT_TRUE(e.ESPlay(h));
-    std::this_thread::sleep_for(2500ms);
+    WaitUntilHeardPast(h, 2500);
+  }
+
+  // Waits until the track has been heard past `ms`: its device is open and plays. What a case
+  // does to the server mid-track must come after that: on a busy machine opening the device alone
+  // can take longer than a fixed pause, and a server that hangs or ends while the device is still
+  // being opened is a device that cannot be had at the start, which the engine reports at once.
+  void WaitUntilHeardPast(ESHandle h, int32_t ms) {
+    const EngineApi& e = Engine();
+    int32_t heard = -1;
+    for (const auto until = Clock::now() + 30s; Clock::now() < until;) {
+      ASSERT_TRUE(e.ESGetPos(h, &heard));
+      if (heard >= ms) return;
+      std::this_thread::sleep_for(20ms);
+    }
+    FAIL() << "the track was heard only to " << heard << " ms in 30 s";
   }
 
   TempDir dir;
@@ -467,7 +482,7 @@ TEST_F(EngineFrozenServer, EntriesReturnWhileTheServerHangsAndMusicPlaysOnceItRu
   ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilHeardPast(h, 500));
   server->Freeze();
   // Long enough for the device's queue (under a second) to fill: the thread waits in the server.
   std::this_thread::sleep_for(1500ms);
@@ -591,7 +606,7 @@ TEST_F(EngineFrozenServer, ATrackOutlivesARestartOfTheServerAndGoesOnFromItsPlac
   ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilHeardPast(h, 2500));
   server->Kill();
   std::vector<uint8_t> heardBefore = recorder->Stop();
   ExpectTheTrackWaitsAtItsPlace(e, h, 4s);
@@ -621,7 +636,7 @@ TEST_F(EngineFrozenServer, ATrackWaitsForAServerThatStaysAwayUntilItIsStopped) {
   ASSERT_TRUE(e.ESSetOutputDev(h, PrivateSoundServer::kSink));
   ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
   ASSERT_TRUE(e.ESPlay(h));
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilHeardPast(h, 1000));
   server->Freeze();
   ExpectTheTrackWaitsAtItsPlace(e, h, 10s);
   server->Kill();
