@@ -16,8 +16,6 @@ using media::PlaybackStatus;
 
 namespace {
 
-constexpr double kFullVolume = 65535.0;
-
 // The file's name without its folder and extension: the title of a file whose tag has none.
 std::string FileTitleOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -112,7 +110,7 @@ NowPlaying TForm1::Playing() {
     }
   }
   try {
-    now.volume = Player->GetVolume() / kFullVolume;
+    now.volume = Player->GetVolume() / static_cast<double>(ES_VOLUME_FULL);
   } catch (const std::exception&) {
   }
   now.canPlay = mode != ES_MODE_CLOSED;
@@ -231,7 +229,7 @@ void TForm1::SetVolume(double volume) {
   AsHandler(*this, [&] {
     if (!std::isfinite(volume)) return;  // no volume at all: the one there is stays
     const double part = std::clamp(volume, 0.0, 1.0);
-    Player->SetVolume(static_cast<int32_t>(std::lround(part * kFullVolume)));
+    Player->SetVolume(static_cast<int32_t>(std::lround(part * ES_VOLUME_FULL)));
   });
 }
 
