@@ -312,8 +312,9 @@ void PlaybackSession::GoOnWithNewDevice(int64_t heard, Failure cause) {
   position_.Set(heard);
   std::unique_ptr<Output> fresh;
   Failure lastTry = std::move(cause);
-  for (DeviceRetry::Clock::duration pause = retry_.Failed(DeviceRetry::Clock::now(), heard);;
-       pause = retry_.Failed(DeviceRetry::Clock::now(), heard)) {
+  for (DeviceRetry::Clock::duration pause =
+           retry_.PauseAfterFailure(DeviceRetry::Clock::now(), heard);
+       ; pause = retry_.PauseAfterFailure(DeviceRetry::Clock::now(), heard)) {
     if (retry_.GaveUp(DeviceRetry::Clock::now())) throw EngineError(GaveUpOnDevices(lastTry));
     WaitBeforeTry(pause);
     try {
