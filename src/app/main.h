@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 

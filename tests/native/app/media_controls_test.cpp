@@ -11,7 +11,7 @@
 
 #include "EngineRecorder.h"
 #include "ProgramFixture.h"
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 #include "forms/Application.h"
 #include "forms/Timer.h"
 
