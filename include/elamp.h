@@ -212,14 +212,18 @@ typedef ESBool(ES_CALL* ESInputReadProc)(void* user, void* buffer, int32_t bytes
  *  ESGetInfo1(h, &rate, &channels, &bitrateKbps)   (VBR: the average bit rate)
  *  ESGetInfo2(h, &mpegVersion (1, 2, 25 for 2.5), &layer (1..3),
  *                &channelMode (0 stereo, 1 joint, 2 dual, 3 mono)).
- *  ESGetVolume / ESSetVolume(h, 0..65535 applied to both channels; larger values are taken as
- *                                    65535, negative as 0), any mode, heard within the output's
- *                                    queue.  ESCanSetVolume(h) succeeds: every output has it.
+ *  ESGetVolume / ESSetVolume(h, 0..ES_VOLUME_FULL applied to both channels; larger values are
+ *                                    taken as ES_VOLUME_FULL, negative as 0), any mode, heard
+ *                                    within the output's queue.  ESCanSetVolume(h) succeeds:
+ *                                    every output has it.
  *
  * Texts (no handle): ESGetName, ESGetExts (';'-separated patterns such as "*.mp3;*.mp2"),
  *  ESGetAbout, ESGetVersion(buffer, &length) through the two-call query above; a NULL length
  *  fails.
  */
+/* Full volume for ESGetVolume / ESSetVolume: the samples as decoded, untouched. */
+#define ES_VOLUME_FULL 65535
+
 #define ELAMP_ENTRIES(X)                                                                       \
   X(ESHandle, ESInitModule, (void))                                                            \
   X(ESBool, ESDeInitModule, (ESHandle h))                                                      \

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 
@@ -28,7 +28,7 @@ class TElPlayer;
 class TElPlayerMan;
 }  // namespace elsounds
 
-class TForm1 : public forms::TForm, public media::TMediaPlayer {
+class TForm1 : public forms::TForm {
  public:
   explicit TForm1(forms::TComponent* owner);  // loads the layout
   ~TForm1() override;
@@ -78,23 +78,33 @@ class TForm1 : public forms::TForm, public media::TMediaPlayer {
   // keeper calls it while that window is up, and once more as it closes.
   void PutBackOnTop();
 
-  // The desktop's media controls, when the platform has them (main_remote.cpp): told after
-  // every handler that may change what plays, and driving the player as the menu does.
+  // The desktop's media controls, when the platform has them: told after every handler that may
+  // change what plays.
   media::TMediaControls* MediaControls = nullptr;
-  media::NowPlaying Playing() override;
-  int64_t PositionUs() override;
-  std::string CoverPicture() override;
-  void Play() override;
-  void Pause() override;
-  void PlayPause() override;
-  void Stop() override;
-  void Next() override;
-  void Previous() override;
-  bool SeekBy(int64_t offsetUs) override;
-  bool SetPositionUs(int64_t positionUs) override;
-  void SetVolume(double volume) override;
-  void OpenFile(const std::string& path) override;
-  void Quit() override;
+  // The form's answers to the media controls (main_remote.cpp), which drive the player as the
+  // menu does: what the controls are served, kept apart from the menu's own handlers.
+  class TRemote final : public media::TMediaPlayer {
+   public:
+    explicit TRemote(TForm1& form) : form_(form) {}
+    media::NowPlaying Playing() override;
+    int64_t PositionUs() override;
+    std::string CoverPicture() override;
+    void Play() override;
+    void Pause() override;
+    void PlayPause() override;
+    void Stop() override;
+    void Next() override;
+    void Previous() override;
+    bool SeekBy(int64_t offsetUs) override;
+    bool SetPositionUs(int64_t positionUs) override;
+    void SetVolume(double volume) override;
+    void OpenFile(const std::string& path) override;
+    void Quit() override;
+
+   private:
+    TForm1& form_;
+  };
+  TRemote Remote{*this};
 
  private:
   void LoadLayout();

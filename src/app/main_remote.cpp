@@ -16,8 +16,6 @@ using media::PlaybackStatus;
 
 namespace {
 
-constexpr double kFullVolume = 65535.0;
-
 // The file's name without its folder and extension: the title of a file whose tag has none.
 std::string FileTitleOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -83,14 +81,14 @@ int32_t CurrentEntry() {
 
 // Between two plays of the single file and two entries of the folder the engine has ended, but
 // the music goes on: while a playback timer runs, the player plays.
-NowPlaying TForm1::Playing() {
+NowPlaying TForm1::TRemote::Playing() {
   NowPlaying now;
-  if (!Player || !Player->Initialized()) return now;
+  if (!form_.Player || !form_.Player->Initialized()) return now;
   now.canControl = true;
-  const uint8_t mode = Player->GetPlayerMode();
-  if (Repeating(*this)) {
+  const uint8_t mode = form_.Player->GetPlayerMode();
+  if (Repeating(form_)) {
     now.loop = LoopStatus::kTrack;
-  } else if (Listing(*this)) {
+  } else if (Listing(form_)) {
     now.loop = LoopStatus::kPlaylist;
   }
   if (mode == ES_MODE_PAUSED) {
@@ -99,20 +97,20 @@ NowPlaying TForm1::Playing() {
     now.status = PlaybackStatus::kPlaying;
   }
   if (mode != ES_MODE_CLOSED) {
-    now.path = Player->InputName();
-    const std::string taggedTitle = Player->Tag(ES_TAG_TITLE);
+    now.path = form_.Player->InputName();
+    const std::string taggedTitle = form_.Player->Tag(ES_TAG_TITLE);
     now.title = taggedTitle.empty() ? FileTitleOf(now.path) : taggedTitle;
-    now.artists = ValuesOf(Player->Tag(ES_TAG_ARTIST));
-    now.album = Player->Tag(ES_TAG_ALBUM);
-    now.trackNumber = TrackNumberOf(Player->Tag(ES_TAG_TRACK));
+    now.artists = ValuesOf(form_.Player->Tag(ES_TAG_ARTIST));
+    now.album = form_.Player->Tag(ES_TAG_ALBUM);
+    now.trackNumber = TrackNumberOf(form_.Player->Tag(ES_TAG_TRACK));
     try {
-      now.lengthUs = int64_t{Player->GetSize()} * 1000;
+      now.lengthUs = int64_t{form_.Player->GetSize()} * 1000;
     } catch (const std::exception&) {
       now.lengthUs = 0;  // an input that hides its length
     }
   }
   try {
-    now.volume = Player->GetVolume() / kFullVolume;
+    now.volume = form_.Player->GetVolume() / static_cast<double>(ES_VOLUME_FULL);
   } catch (const std::exception&) {
   }
   now.canPlay = mode != ES_MODE_CLOSED;
@@ -120,20 +118,24 @@ NowPlaying TForm1::Playing() {
   now.canSeek = Sounding(mode);
   now.canGoNext = now.status != PlaybackStatus::kStopped;
   now.canGoPrevious = now.canGoNext;
-  now.opened = FilesOpened;
-  now.started = StartsFromTheTop;
+  now.opened = form_.FilesOpened;
+  now.started = form_.StartsFromTheTop;
   return now;
 }
 
-std::string TForm1::CoverPicture() {
-  if (!Player || !Player->Initialized() || Player->GetPlayerMode() == ES_MODE_CLOSED) return "";
-  return Player->Tag(ES_TAG_PICTURE);
+std::string TForm1::TRemote::CoverPicture() {
+  if (!form_.Player || !form_.Player->Initialized() ||
+      form_.Player->GetPlayerMode() == ES_MODE_CLOSED)
+    return "";
+  return form_.Player->Tag(ES_TAG_PICTURE);
 }
 
-int64_t TForm1::PositionUs() {
-  if (!Player || !Player->Initialized() || Player->GetPlayerMode() == ES_MODE_CLOSED) return 0;
+int64_t TForm1::TRemote::PositionUs() {
+  if (!form_.Player || !form_.Player->Initialized() ||
+      form_.Player->GetPlayerMode() == ES_MODE_CLOSED)
+    return 0;
   try {
-    return int64_t{Player->GetPosition()} * 1000;
+    return int64_t{form_.Player->GetPosition()} * 1000;
   } catch (const std::exception&) {
     return 0;
   }
@@ -141,104 +143,105 @@ int64_t TForm1::PositionUs() {
 
 // After "Stop Music" the file stays open: Play starts what was stopped, with its repeat or its
 // playlist, from the start.
-void TForm1::Play() {
-  AsHandler(*this, [&] {
-    const uint8_t mode = Player->GetPlayerMode();
+void TForm1::TRemote::Play() {
+  AsHandler(form_, [&] {
+    const uint8_t mode = form_.Player->GetPlayerMode();
     if (mode == ES_MODE_PAUSED) {
-      Player->Resume();
+      form_.Player->Resume();
       return;
     }
     if (mode == ES_MODE_CLOSED || mode == ES_MODE_PLAYING) return;
-    if (Repeating(*this) || Listing(*this)) return;  // between two plays: it plays
+    if (Repeating(form_) || Listing(form_)) return;  // between two plays: it plays
     if (PlayingFolder) {
-      SkipToEntry(CurrentEntry());
+      form_.SkipToEntry(CurrentEntry());
     } else {
-      RestartFile();
-      Timer->SetEnabled(true);
+      form_.RestartFile();
+      form_.Timer->SetEnabled(true);
     }
   });
 }
 
 // The timers go on: while paused the engine never reports the end they wait for.
-void TForm1::Pause() {
-  AsHandler(*this, [&] {
-    if (Player->GetPlayerMode() == ES_MODE_PLAYING) Player->Pause();
+void TForm1::TRemote::Pause() {
+  AsHandler(form_, [&] {
+    if (form_.Player->GetPlayerMode() == ES_MODE_PLAYING) form_.Player->Pause();
   });
 }
 
-void TForm1::PlayPause() {
-  if (Player && Player->Initialized() && Player->GetPlayerMode() == ES_MODE_PLAYING) {
+void TForm1::TRemote::PlayPause() {
+  if (form_.Player && form_.Player->Initialized() &&
+      form_.Player->GetPlayerMode() == ES_MODE_PLAYING) {
     Pause();
   } else {
     Play();
   }
 }
 
-void TForm1::Stop() {
-  forms::Application->Guard([&] { Stop1Click(this); });
+void TForm1::TRemote::Stop() {
+  forms::Application->Guard([&] { form_.Stop1Click(&form_); });
 }
 
-void TForm1::Next() {
-  AsHandler(*this, [&] {
-    if (Listing(*this)) {
-      SkipToEntry(TrackIndex % TrackCount);
-    } else if (Repeating(*this)) {
-      RestartFile();
+void TForm1::TRemote::Next() {
+  AsHandler(form_, [&] {
+    if (Listing(form_)) {
+      form_.SkipToEntry(TrackIndex % TrackCount);
+    } else if (Repeating(form_)) {
+      form_.RestartFile();
     }
   });
 }
 
-void TForm1::Previous() {
-  AsHandler(*this, [&] {
-    if (Listing(*this)) {
-      SkipToEntry((CurrentEntry() + TrackCount - 1) % TrackCount);
-    } else if (Repeating(*this)) {
-      RestartFile();
+void TForm1::TRemote::Previous() {
+  AsHandler(form_, [&] {
+    if (Listing(form_)) {
+      form_.SkipToEntry((CurrentEntry() + TrackCount - 1) % TrackCount);
+    } else if (Repeating(form_)) {
+      form_.RestartFile();
     }
   });
 }
 
-bool TForm1::SeekBy(int64_t offsetUs) {
+bool TForm1::TRemote::SeekBy(int64_t offsetUs) {
   bool moved = false;
   bool pastTheEnd = false;
-  AsHandler(*this, [&] {
-    if (!Sounding(Player->GetPlayerMode())) return;
+  AsHandler(form_, [&] {
+    if (!Sounding(form_.Player->GetPlayerMode())) return;
     const int64_t target = std::max<int64_t>(0, PositionUs() + offsetUs);
-    const int64_t lengthUs = int64_t{Player->GetSize()} * 1000;
+    const int64_t lengthUs = int64_t{form_.Player->GetSize()} * 1000;
     if (target >= lengthUs) {
       pastTheEnd = true;
       return;
     }
-    Player->SetPosition(static_cast<int32_t>(target / 1000));
+    form_.Player->SetPosition(static_cast<int32_t>(target / 1000));
     moved = true;
   });
   if (pastTheEnd) Next();
   return moved;
 }
 
-bool TForm1::SetPositionUs(int64_t positionUs) {
+bool TForm1::TRemote::SetPositionUs(int64_t positionUs) {
   bool moved = false;
-  AsHandler(*this, [&] {
-    if (!Sounding(Player->GetPlayerMode())) return;
-    if (positionUs < 0 || positionUs > int64_t{Player->GetSize()} * 1000) return;
-    Player->SetPosition(static_cast<int32_t>(positionUs / 1000));
+  AsHandler(form_, [&] {
+    if (!Sounding(form_.Player->GetPlayerMode())) return;
+    if (positionUs < 0 || positionUs > int64_t{form_.Player->GetSize()} * 1000) return;
+    form_.Player->SetPosition(static_cast<int32_t>(positionUs / 1000));
     moved = true;
   });
   return moved;
 }
 
-void TForm1::SetVolume(double volume) {
-  AsHandler(*this, [&] {
+void TForm1::TRemote::SetVolume(double volume) {
+  AsHandler(form_, [&] {
     if (!std::isfinite(volume)) return;  // no volume at all: the one there is stays
     const double part = std::clamp(volume, 0.0, 1.0);
-    Player->SetVolume(static_cast<int32_t>(std::lround(part * kFullVolume)));
+    form_.Player->SetVolume(static_cast<int32_t>(std::lround(part * ES_VOLUME_FULL)));
   });
 }
 
-void TForm1::OpenFile(const std::string& path) {
-  AsHandler(*this, [&] { PlaySingleFile(forms::FromUtf8(path)); });
+void TForm1::TRemote::OpenFile(const std::string& path) {
+  AsHandler(form_, [&] { form_.PlaySingleFile(forms::FromUtf8(path)); });
 }
 
-void TForm1::Quit() {
-  Exit1Click(this);
+void TForm1::TRemote::Quit() {
+  form_.Exit1Click(&form_);
 }

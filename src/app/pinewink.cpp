@@ -14,7 +14,7 @@ void StartPinewink(forms::TApplication& application, media::TMediaControls* cont
   application.HideTaskbarButton();
   if (controls) {
     Form1->MediaControls = controls;
-    controls->Serve(*Form1);
+    controls->Serve(Form1->Remote);
   }
 }
 

@@ -26,7 +26,7 @@ class DeviceRetry {
 
   // A device failed (or could not be had) with the track heard up to `place`. Returns how long
   // to wait before the next try: nothing when a device had played on since the last failure.
-  Clock::duration Failed(Clock::time_point now, int64_t place) {
+  Clock::duration PauseAfterFailure(Clock::time_point now, int64_t place) {
     if (!failing_ || place > place_) {
       failing_ = true;
       place_ = place;

@@ -12,7 +12,6 @@ namespace {
 // ESSetBuffers accepts what a waveOut ring can sensibly be made of.
 constexpr int32_t kMinBuffers = 2, kMaxBuffers = 64;
 constexpr int32_t kMinBufferBytes = 1024, kMaxBufferBytes = 1 << 20;
-constexpr int32_t kMaxVolume = 65535;
 
 }  // namespace
 
@@ -253,7 +252,7 @@ StreamFormatInfo EnginePlayer::FormatInfo() {
 }
 
 void EnginePlayer::SetVolume(int32_t volume) {
-  volume_.store(std::clamp(volume, 0, kMaxVolume));
+  volume_.store(std::clamp(volume, 0, ES_VOLUME_FULL));
 }
 
 void EnginePlayer::RecordError(Failure failure) {

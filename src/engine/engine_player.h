@@ -96,7 +96,7 @@ class EnginePlayer {
   int32_t priority_ = 0;
   int32_t startMs_ = 0, endMs_ = 0;
   std::optional<int64_t> pendingStart_;  // a position set while not playing, used by Play
-  std::atomic<int32_t> volume_{65535};
+  std::atomic<int32_t> volume_{ES_VOLUME_FULL};
 
   std::shared_ptr<SharedDecoder> decoder_;
   std::shared_ptr<const TrackTags> tags_;     // the open file's, taken from its decoder by Open

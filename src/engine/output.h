@@ -80,6 +80,13 @@ struct OutputSettings {
   OutputCallbacks callbacks;
 };
 
+// Whether the settings select a sound device, which may come back after a failure (the system
+// may offer another device, or the same one again); a WAV file that cannot be written or a
+// caller's callback that refuses the PCM has said no for good.
+inline bool OutputMayComeBack(const OutputSettings& settings) {
+  return settings.mode == ES_OUTPUT_MMSYSTEM || settings.mode == ES_OUTPUT_DIRECTSOUND;
+}
+
 // Opens the output that the settings select; raises EngineError: ES_ERR_OUTPUT when it cannot be
 // opened, ES_ERR_CALLBACK when a callback output lacks its callbacks.
 std::unique_ptr<Output> OpenOutput(const OutputSettings& settings, const PcmFormat& format);

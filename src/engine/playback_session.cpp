@@ -16,7 +16,6 @@ namespace {
 // after each of which the thread publishes the position. Requests do not wait for a piece: they
 // interrupt the output's write.
 constexpr size_t kPieceBytes = 16384;
-constexpr int32_t kFullVolume = 65535;
 
 Failure GaveUpOnDevices(const Failure& lastTry) {
   return {ES_ERR_OUTPUT, DeviceRetry::GaveUpReason(lastTry.reason)};
@@ -254,11 +253,7 @@ void PlaybackSession::PlayTrack() {
     } catch (const OutputStalled& stall) {
       GoOnWithNewDevice(writtenTo_ - stall.FramesNotPlayed(), stall.AsFailure());
     } catch (const EngineError& failure) {
-      // A sound device may come back; a WAV file that cannot be written or a caller's callback
-      // that refuses the PCM has said no for good.
-      const bool soundDevice =
-          settings_.mode == ES_OUTPUT_MMSYSTEM || settings_.mode == ES_OUTPUT_DIRECTSOUND;
-      if (failure.Code() != ES_ERR_OUTPUT || !soundDevice) throw;
+      if (failure.Code() != ES_ERR_OUTPUT || !OutputMayComeBack(settings_)) throw;
       // A device that went away took what it held with it: the place last heard is as near as
       // the thread can tell.
       GoOnWithNewDevice(std::min(position_.Frames(), writtenTo_), failure.AsFailure());
@@ -317,8 +312,9 @@ void PlaybackSession::GoOnWithNewDevice(int64_t heard, Failure cause) {
   position_.Set(heard);
   std::unique_ptr<Output> fresh;
   Failure lastTry = std::move(cause);
-  for (DeviceRetry::Clock::duration pause = retry_.Failed(DeviceRetry::Clock::now(), heard);;
-       pause = retry_.Failed(DeviceRetry::Clock::now(), heard)) {
+  for (DeviceRetry::Clock::duration pause =
+           retry_.PauseAfterFailure(DeviceRetry::Clock::now(), heard);
+       ; pause = retry_.PauseAfterFailure(DeviceRetry::Clock::now(), heard)) {
     if (retry_.GaveUp(DeviceRetry::Clock::now())) throw EngineError(GaveUpOnDevices(lastTry));
     WaitBeforeTry(pause);
     try {
@@ -405,7 +401,7 @@ bool PlaybackSession::DecodeNextChunk() {
     // A copy of the session's own: the decoder's buffer belongs to whoever decodes next.
     chunk_.assign(pcm, pcm + got);
     int32_t volume = volume_.load();
-    if (volume < kFullVolume) ApplyVolume(volume);
+    if (volume < ES_VOLUME_FULL) ApplyVolume(volume);
     decodedTo_ += static_cast<int64_t>(got) / frameBytes;
     return true;
   });
@@ -415,7 +411,7 @@ void PlaybackSession::ApplyVolume(int32_t volume) {
   for (size_t i = 0; i + 1 < chunk_.size(); i += 2) {
     int16_t sample;
     std::memcpy(&sample, chunk_.data() + i, 2);
-    sample = static_cast<int16_t>(static_cast<int32_t>(sample) * volume / kFullVolume);
+    sample = static_cast<int16_t>(static_cast<int32_t>(sample) * volume / ES_VOLUME_FULL);
     std::memcpy(chunk_.data() + i, &sample, 2);
   }
 }

@@ -73,7 +73,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
 
   // Starts the thread, which opens the output at once, or plays on `kept` (a device that an
   // ended session handed over, TakeKeptDevice); raises std::system_error when no thread can be
-  // had. volume (0..65535) is read as the PCM is produced, so a change is heard soon.
+  // had. volume (0..ES_VOLUME_FULL) is read as the PCM is produced, so a change is heard soon.
   static std::shared_ptr<PlaybackSession> Start(const OutputSettings& settings,
                                                 std::shared_ptr<SharedDecoder> decoder,
                                                 const std::atomic<int32_t>& volume,

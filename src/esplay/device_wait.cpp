@@ -8,7 +8,7 @@ DeviceWait::AfterFailedStart DeviceWait::FailedStart(Clock::time_point now) {
   waiting_ = true;
   if (gaveUp_) return after;
   // Every failed start is at the same place, the track's beginning: the rule's pauses grow.
-  const Clock::duration pause = retry_.Failed(now, 0);
+  const Clock::duration pause = retry_.PauseAfterFailure(now, 0);
   if (retry_.GaveUp(now)) {
     gaveUp_ = true;
     after.waitedInVain = true;

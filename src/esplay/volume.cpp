@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "elamp.h"
+
 namespace esplay {
-namespace {
-
-constexpr int32_t kFullVolume = 65535;
-
-}  // namespace
-
 int32_t EngineVolume(int percent) {
   percent = std::clamp(percent, 0, 100);
-  return (percent * kFullVolume + 50) / 100;
+  return (percent * ES_VOLUME_FULL + 50) / 100;
 }
 
 int VolumePercent(int32_t engineVolume) {
-  engineVolume = std::clamp(engineVolume, 0, kFullVolume);
-  return (engineVolume * 100 + kFullVolume / 2) / kFullVolume;
+  engineVolume = std::clamp(engineVolume, 0, ES_VOLUME_FULL);
+  return (engineVolume * 100 + ES_VOLUME_FULL / 2) / ES_VOLUME_FULL;
 }
 
 int SteppedVolume(int percent, bool up) {

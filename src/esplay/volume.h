@@ -1,5 +1,5 @@
-// esplay's volume is a percentage of the engine's full scale (0..65535, applied to the samples
-// as a factor), changed in steps of five.
+// esplay's volume is a percentage of the engine's full scale (0..ES_VOLUME_FULL, applied to the
+// samples as a factor), changed in steps of five.
 #pragma once
 
 #include <cstdint>

@@ -59,13 +59,13 @@ class WindowListener {
 
 enum class WindowKind {
   Application,  // the hidden application window: unowned, carries the taskbar button
-  Popup,        // borderless, owned (the ornament; Win32: WS_POPUP)
+  Ornament,     // the ornament: borderless, owned (Win32: WS_POPUP; GTK: a toplevel)
   Dialog,       // caption, single fixed border, no system menu (the About window), owned
-  Tool,         // borderless, top-most, never activated, no taskbar button (hints)
+  Hint,         // a hint: borderless, top-most, never activated, no taskbar button (GTK: a popup)
 };
 
 struct WindowParams {
-  WindowKind kind = WindowKind::Popup;
+  WindowKind kind = WindowKind::Ornament;
   std::wstring caption;
   class WindowPeer* owner = nullptr;      // the application window for program forms
   bool doubleClicks = false;              // hears double-clicks (Win32: CS_DBLCLKS)

@@ -24,7 +24,7 @@ void TForm::SetCaption(const std::wstring& caption) {
 
 WindowParams TForm::Params() const {
   WindowParams p;
-  p.kind = borderStyle_ == TBorderStyle::bsNone ? WindowKind::Popup : WindowKind::Dialog;
+  p.kind = borderStyle_ == TBorderStyle::bsNone ? WindowKind::Ornament : WindowKind::Dialog;
   p.caption = caption_;
   p.owner = &Application->Window();
   p.doubleClicks = doubleClicks_;

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 
 namespace mpris {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 #include "mpris/cover_art.h"
 #include "mpris/mpris_properties.h"
 

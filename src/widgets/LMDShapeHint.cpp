@@ -142,7 +142,7 @@ void TLMDShapeHint::Layout(const std::wstring& lines) {
 
 void TLMDShapeHint::MakeBubbleWindow() {
   forms::WindowParams params;
-  params.kind = forms::WindowKind::Tool;
+  params.kind = forms::WindowKind::Hint;
   params.owner = &forms::Application->Window();
   params.background = color_;
   window_ = Platform().CreateWindowPeer(params, *this);

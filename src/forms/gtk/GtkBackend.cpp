@@ -95,8 +95,10 @@ std::optional<int> GtkBackend::TrackPopupMenu(WindowPeer* owner,
   return ShowPopupMenu(entries, screen);
 }
 
-// The corner metrics come from the work area (the screen less the desktop's panels): its right
-// edge, and the height of a maximized window in it.
+// The corner metrics come from the primary monitor's work area (PrimaryWorkArea): its right edge,
+// and the height of a maximized window in it.  A Wayland compositor tells no client of its
+// panels, so there the area is the whole monitor, and the compositor counts a layer surface's
+// distance to the corner from the room its panels leave.
 int GtkBackend::SystemMetric(Metric metric) {
   GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return 0;

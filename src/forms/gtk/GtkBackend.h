@@ -1,6 +1,7 @@
-// The Linux desktop platform under the form layer: GTK 3 windows on X11, GLib timers, the
-// desktop's own menus, boxes and file choosers, cairo drawing.  One object per program, created
-// and used on the GUI thread.
+// The Linux desktop platform under the form layer: GTK 3 windows (on X11, or on a Wayland
+// compositor, the tree and its hint as layer surfaces), GLib timers, the desktop's own menus,
+// boxes and file choosers, cairo drawing.  One object per program, created and used on the GUI
+// thread.
 #pragma once
 
 #include <cstdint>

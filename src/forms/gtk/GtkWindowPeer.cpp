@@ -46,7 +46,7 @@ std::optional<TMouseButton> ButtonOf(guint button) {
 constexpr gint kDefaultDoubleClickMs = 400;
 constexpr gint kDefaultDoubleClickDistance = 5;  // pixels
 
-Point RoundedPoint(double x, double y) {
+Point FlooredPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
 
@@ -61,7 +61,7 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   // Hints are popups the window manager never sees: above everything, never activated, no
   // taskbar entry.  Every other window is managed.  With layer shell the tree and its hint are
   // layer surfaces, which are made from toplevels.
-  window_ = OwnedToplevel(gtk_window_new(params.kind == WindowKind::Tool &&
+  window_ = OwnedToplevel(gtk_window_new(params.kind == WindowKind::Hint &&
                                                  !IsLayerSurfaceKind(params.kind)
                                              ? GTK_WINDOW_POPUP
                                              : GTK_WINDOW_TOPLEVEL));
@@ -73,14 +73,14 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
   switch (params.kind) {
     case WindowKind::Application:
       break;  // never mapped: it only answers for the program as a whole
-    case WindowKind::Popup:
+    case WindowKind::Ornament:
       gtk_window_set_decorated(window, FALSE);
       break;
     case WindowKind::Dialog:
       gtk_window_set_deletable(window, FALSE);  // a caption without a system menu
       gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
       break;
-    case WindowKind::Tool:
+    case WindowKind::Hint:
       gtk_window_set_accept_focus(window, FALSE);
       break;
   }
@@ -88,7 +88,7 @@ GtkWindowPeer::GtkWindowPeer(const WindowParams& params, WindowListener& listene
                                [this](Canvas& canvas) { Paint(canvas); });
   // The ornament belongs to the desktop, not to one workspace: like a dock or a sticky note it
   // is on every workspace (and above there too).  The other windows stay where they were opened.
-  if (params.kind == WindowKind::Popup) gtk_window_stick(window);
+  if (params.kind == WindowKind::Ornament) gtk_window_stick(window);
   if (params.kind != WindowKind::Application) {
     // The program's windows are owned by its application window, which carries the program's
     // only taskbar entry: they show none of their own, and no pager entry either.
@@ -199,7 +199,7 @@ void GtkWindowPeer::Show(bool activate) {
     return;
   }
   // A hint must never take the activation from the window under the pointer.
-  const bool activates = activate && params_.kind != WindowKind::Tool;
+  const bool activates = activate && params_.kind != WindowKind::Hint;
   GtkWindow* window = Window();
   gtk_window_set_focus_on_map(window, activates ? TRUE : FALSE);
   if (!gtk_widget_get_visible(Widget())) {
@@ -331,7 +331,7 @@ gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointe
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   const std::optional<TMouseButton> button = ButtonOf(event->button);
   if (!button) return FALSE;
-  const Point client = RoundedPoint(event->x, event->y);
+  const Point client = FlooredPoint(event->x, event->y);
   const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
   const bool doubleClick = self->IsDoubleClick(*event);
   Shielded([&] {
@@ -347,7 +347,7 @@ gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpoin
   auto* self = static_cast<GtkWindowPeer*>(data);
   const std::optional<TMouseButton> button = ButtonOf(event->button);
   if (!button) return FALSE;
-  const Point client = RoundedPoint(event->x, event->y);
+  const Point client = FlooredPoint(event->x, event->y);
   const Point screen = self->ScreenPoint(event->x, event->y, event->x_root, event->y_root);
   if (self->drag_ && event->button == GDK_BUTTON_PRIMARY) {
     self->drag_->release = screen;
@@ -365,7 +365,7 @@ gboolean GtkWindowPeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer dat
     Shielded([&] { drag->onMove(screen); });
     return TRUE;
   }
-  const Point client = RoundedPoint(event->x, event->y);
+  const Point client = FlooredPoint(event->x, event->y);
   Shielded([&] { self->listener_.OnMouseMove(ShiftOf(event->state), client, screen); });
   return TRUE;
 }

@@ -16,7 +16,7 @@ namespace forms::gtk {
 
 class GtkWindowPeer : public WindowPeer {
  public:
-  // Creates the window (hidden, realized: it has its X window from the start).
+  // Creates the window (hidden, realized: its surface on the display exists from the start).
   GtkWindowPeer(const WindowParams& params, WindowListener& listener);
   ~GtkWindowPeer() override;
   GtkWindowPeer(const GtkWindowPeer&) = delete;

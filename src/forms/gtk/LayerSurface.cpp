@@ -16,7 +16,7 @@ namespace {
 // compositor (KWin 5.27 has version 3) knows only none or all of the keys.
 constexpr guint kOnDemandKeyboardVersion = 4;
 
-Point RoundedPoint(double x, double y) {
+Point FlooredPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
 
@@ -74,7 +74,7 @@ UniqueCairoRegion RegionOf(const Outline& outline) {
 
 LayerSurface::LayerSurface(WindowKind kind, GtkWindow* window)
     : window_(window),
-      anchor_(kind == WindowKind::Tool ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight) {
+      anchor_(kind == WindowKind::Hint ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight) {
   GtkWidget* widget = GTK_WIDGET(window);
   gtk_window_set_decorated(window, FALSE);
   // The art's see-through pixels have alpha 0 (Draw): the surface needs an alpha channel
@@ -211,7 +211,7 @@ void LayerSurface::Draw(cairo_t* cr, const PaintFunction& paint) {
 }
 
 Point LayerSurface::ScreenPoint(Point place, double x, double y, double, double) const {
-  const Point local = RoundedPoint(x, y);
+  const Point local = FlooredPoint(x, y);
   return Point{place.x + local.x, place.y + local.y};
 }
 

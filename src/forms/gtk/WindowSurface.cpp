@@ -17,7 +17,7 @@ void DrawOnCairo(cairo_t* cr, const PaintFunction& paint) {
 
 bool IsLayerSurfaceKind(WindowKind kind) {
   // The tree and its hint: the windows that must keep a place and stay above others.
-  return OnLayerShell() && (kind == WindowKind::Popup || kind == WindowKind::Tool);
+  return OnLayerShell() && (kind == WindowKind::Ornament || kind == WindowKind::Hint);
 }
 
 std::unique_ptr<WindowSurface> MakeWindowSurface(WindowKind kind, bool paintsBackground,

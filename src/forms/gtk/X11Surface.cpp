@@ -27,7 +27,7 @@ X11Surface::X11Surface(WindowKind kind, bool paintsBackground, GtkWindow* window
                        PaintFunction paint)
     : kind_(kind), paintsBackground_(paintsBackground), window_(window), paint_(std::move(paint)) {
   // A hint is a popup the window manager never sees: above everything, never activated.
-  if (kind == WindowKind::Tool) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  if (kind == WindowKind::Hint) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
 }
 
 X11Surface::~X11Surface() {
@@ -71,7 +71,7 @@ void X11Surface::ApplyOutline() {
 void X11Surface::SetTopMost(bool topMost) {
   gtk_window_set_keep_above(window_, topMost ? TRUE : FALSE);
   // A hint is above everything the moment it is mapped; raising it keeps it there.
-  if (topMost && kind_ == WindowKind::Tool) {
+  if (topMost && kind_ == WindowKind::Hint) {
     if (GdkWindow* gdk = gtk_widget_get_window(Widget())) gdk_window_raise(gdk);
   }
 }

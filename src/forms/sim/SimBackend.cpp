@@ -193,7 +193,7 @@ SimWindowPeer* SimBackend::FindWindow(const std::wstring& caption) const {
 
 bool SimBackend::TaskbarButtonShown() const {
   return std::any_of(windows_.begin(), windows_.end(), [](const SimWindowPeer* w) {
-    return w->visible && w->params.owner == nullptr && w->params.kind != WindowKind::Tool;
+    return w->visible && w->params.owner == nullptr && w->params.kind != WindowKind::Hint;
   });
 }
 

@@ -23,13 +23,13 @@ WindowStyle StyleFor(WindowKind kind) {
       // The classic hidden application window: a captioned popup of size 0x0 whose only visible
       // trace is the taskbar button it carries while shown.
       return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, 0};
-    case WindowKind::Popup:
+    case WindowKind::Ornament:
       return {WS_POPUP | WS_CLIPSIBLINGS, 0};
     case WindowKind::Dialog:
       // WS_CAPTION is WS_BORDER | WS_DLGFRAME: a fixed single border; no WS_SYSMENU, so no
       // caption buttons.
       return {WS_POPUP | WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_CLIPSIBLINGS, 0};
-    case WindowKind::Tool:
+    case WindowKind::Hint:
       return {WS_POPUP | WS_CLIPSIBLINGS, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE};
   }
   return {WS_POPUP, 0};
@@ -169,7 +169,7 @@ void Win32WindowPeer::SetClientSize(int width, int height) {
 
 void Win32WindowPeer::Show(bool activate) {
   // A tool window (a hint) must never take the activation from the window under the pointer.
-  const bool activates = activate && params_.kind != WindowKind::Tool;
+  const bool activates = activate && params_.kind != WindowKind::Hint;
   ShowWindow(hwnd_, activates ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
   // SW_SHOWNORMAL on a window that is already visible may change nothing (Wine returns early),
   // yet showing a form again should bring it to the user: activate it explicitly.
@@ -361,7 +361,7 @@ LRESULT Win32WindowPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       listener_.OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_MOUSEACTIVATE:
-      if (params_.kind == WindowKind::Tool) return MA_NOACTIVATE;
+      if (params_.kind == WindowKind::Hint) return MA_NOACTIVATE;
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_GETICON:
       // The window's icons are its class's (see WindowClassFor): whoever asks the window for

@@ -14,11 +14,11 @@ const wchar_t* ClassName(WindowKind kind, bool doubleClicks) {
   switch (kind) {
     case WindowKind::Application:
       return kApplicationClass;
-    case WindowKind::Popup:
+    case WindowKind::Ornament:
       return doubleClicks ? kPopupDblClkClass : kPopupClass;
     case WindowKind::Dialog:
       return doubleClicks ? kDialogDblClkClass : kDialogClass;
-    case WindowKind::Tool:
+    case WindowKind::Hint:
       return doubleClicks ? kToolDblClkClass : kToolClass;
   }
   return kPopupClass;

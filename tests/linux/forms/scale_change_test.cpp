@@ -44,7 +44,7 @@ class ScaleChange : public GtkBackendTest {
 
 TEST_F(ScaleChange, AShapedWindowGrowsInPlaceWithItsOutlineAndKnowsWhereItStands) {
   forms::WindowParams params;
-  params.kind = forms::WindowKind::Popup;
+  params.kind = forms::WindowKind::Ornament;
   params.caption = L"backend test";
   params.bounds = forms::Rect::FromSize(100, 80, 40, 30);
   std::unique_ptr<forms::WindowPeer> window = backend_->CreateWindowPeer(params, listener_);

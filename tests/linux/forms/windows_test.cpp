@@ -30,7 +30,7 @@ class Windows : public GtkBackendTest {
 
   std::unique_ptr<forms::WindowPeer> ShownPopup(const forms::Rect& bounds) {
     forms::WindowParams params;
-    params.kind = forms::WindowKind::Popup;
+    params.kind = forms::WindowKind::Ornament;
     params.caption = L"backend test";
     params.bounds = bounds;
     auto window = backend_->CreateWindowPeer(params, listener_);

@@ -11,7 +11,7 @@
 
 #include "EngineRecorder.h"
 #include "ProgramFixture.h"
-#include "app/MediaControls.h"
+#include "media/MediaControls.h"
 #include "forms/Application.h"
 #include "forms/Timer.h"
 
@@ -106,7 +106,7 @@ class MediaControls : public ProgramFixture {
 };
 
 TEST_F(MediaControls, TheControlsServeTheOrnamentAndShowNothingPlayingAtTheStart) {
-  ASSERT_EQ(controls.player, static_cast<media::TMediaPlayer*>(Form1));
+  ASSERT_EQ(controls.player, &Form1->Remote);
   // Both playback timers run from the start with nothing to play.
   ASSERT_TRUE(Form1->Timer->Enabled());
   const NowPlaying now = Remote().Playing();

@@ -18,7 +18,7 @@ class Hint : public ProgramFixture {
   Hint() { Start(); }
   forms::sim::SimWindowPeer* Bubble() const {
     for (forms::sim::SimWindowPeer* w : sim.Windows()) {
-      if (w->params.kind == forms::WindowKind::Tool) return w;
+      if (w->params.kind == forms::WindowKind::Hint) return w;
     }
     return nullptr;
   }

@@ -51,7 +51,7 @@ TEST_F(OrnamentStartup, WindowsAreMadeShapedPlacedAndShownInOrderAndTheButtonHid
 TEST_F(OrnamentStartup, WindowSettingsAreThoseOfTheLayout) {
   Start();
   forms::sim::SimWindowPeer& w = Ornament();
-  EXPECT_EQ(w.params.kind, forms::WindowKind::Popup);
+  EXPECT_EQ(w.params.kind, forms::WindowKind::Ornament);
   EXPECT_TRUE(w.params.doubleClicks);
   EXPECT_EQ(w.params.owner, &app->Window());
   EXPECT_EQ(w.params.iconResource, L"MAINICON");

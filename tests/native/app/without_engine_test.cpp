@@ -52,18 +52,18 @@ TEST_F(WithoutEngine, MusicBoxEndsAtTheModeQuery) {
 // nothing, and unlike a menu item, which the user chose, they raise no box for it.
 TEST_F(WithoutEngine, TheMediaControlsFindNothingToControlAndRaiseNoBox) {
   const size_t boxes = sim.errorBoxes.size();
-  EXPECT_FALSE(Form1->Playing().canControl);
-  EXPECT_FALSE(Form1->Playing().canPlay);
-  EXPECT_EQ(Form1->PositionUs(), 0);
-  Form1->Play();
-  Form1->Pause();
-  Form1->PlayPause();
-  Form1->Next();
-  Form1->Previous();
-  EXPECT_FALSE(Form1->SeekBy(1000000));
-  EXPECT_FALSE(Form1->SetPositionUs(1000000));
-  Form1->SetVolume(0.5);
-  Form1->OpenFile("/music/a.mp3");
+  EXPECT_FALSE(Form1->Remote.Playing().canControl);
+  EXPECT_FALSE(Form1->Remote.Playing().canPlay);
+  EXPECT_EQ(Form1->Remote.PositionUs(), 0);
+  Form1->Remote.Play();
+  Form1->Remote.Pause();
+  Form1->Remote.PlayPause();
+  Form1->Remote.Next();
+  Form1->Remote.Previous();
+  EXPECT_FALSE(Form1->Remote.SeekBy(1000000));
+  EXPECT_FALSE(Form1->Remote.SetPositionUs(1000000));
+  Form1->Remote.SetVolume(0.5);
+  Form1->Remote.OpenFile("/music/a.mp3");
   EXPECT_EQ(sim.errorBoxes.size(), boxes);
   EXPECT_TRUE(Form1->Timer->Enabled()) << "nothing changed";
 }

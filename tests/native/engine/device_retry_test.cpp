@@ -17,8 +17,8 @@ TEST(DeviceRetry, TriesAtOnceThenWithPausesThatGrowToTheLongestAndGivesUpAfterTw
   DeviceRetry::Clock::time_point now{};
   const int64_t place = 44100;
   std::vector<DeviceRetry::Clock::duration> pauses;
-  pauses.push_back(retry.Failed(now, place));
-  for (int i = 0; i < 6; ++i) pauses.push_back(retry.Failed(now, place));
+  pauses.push_back(retry.PauseAfterFailure(now, place));
+  for (int i = 0; i < 6; ++i) pauses.push_back(retry.PauseAfterFailure(now, place));
   const std::vector<DeviceRetry::Clock::duration> expected = {0ms,    250ms,  500ms, 1000ms,
                                                               2000ms, 4000ms, 4000ms};
   EXPECT_EQ(pauses, expected);
@@ -29,14 +29,14 @@ TEST(DeviceRetry, TriesAtOnceThenWithPausesThatGrowToTheLongestAndGivesUpAfterTw
 TEST(DeviceRetry, ADeviceThatPlayedOnStartsTheCountAfresh) {
   DeviceRetry retry;
   DeviceRetry::Clock::time_point now{};
-  retry.Failed(now, 1000);
-  retry.Failed(now, 1000);
+  retry.PauseAfterFailure(now, 1000);
+  retry.PauseAfterFailure(now, 1000);
   EXPECT_TRUE(retry.GaveUp(now + 150s));
   const auto later = now + 150s;
-  EXPECT_EQ(retry.Failed(later, 5000), DeviceRetry::Clock::duration::zero())
+  EXPECT_EQ(retry.PauseAfterFailure(later, 5000), DeviceRetry::Clock::duration::zero())
       << "played past the last place: tried at once";
   EXPECT_FALSE(retry.GaveUp(later + 60s));
-  EXPECT_EQ(retry.Failed(later, 5000), DeviceRetry::Clock::duration(250ms));
+  EXPECT_EQ(retry.PauseAfterFailure(later, 5000), DeviceRetry::Clock::duration(250ms));
 }
 
 }  // namespace

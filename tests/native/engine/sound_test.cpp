@@ -109,23 +109,33 @@ class EngineRealSound : public ::testing::Test {
       GTEST_SKIP() << "needs parec, sox, lame";
     sink = name;
   }
+
+  // The set-up of most cases: a 440 Hz tone of `seconds` as t.mp3, opened on `h` to play on the
+  // sink, and unless told otherwise the sink's monitor recorded (`recorder`) from before the
+  // tone's first sound.
+  enum class Recorded { kYes, kNo };
+  void OpenToneOnTheSink(double seconds, ESHandle h, Recorded recorded = Recorded::kYes) {
+    ToneRecipe tone;
+    tone.seconds = seconds;
+    ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+    if (recorded == Recorded::kYes) {
+      recorder.emplace(sink, dir.File("rec.raw"));
+      ASSERT_TRUE(recorder->WaitUntilRecording());
+    }
+    ASSERT_TRUE(Engine().ESSetOutputDev(h, sink.c_str()));
+    ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  }
+
   std::string sink;
   TempDir dir;
+  std::optional<MonitorRecorder> recorder;
 };
 
 TEST_F(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
-  ToneRecipe tone;
-  tone.seconds = 2;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
-
   const EngineApi& e = Engine();
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
   ASSERT_TRUE(e.ESSetPriority(h, 15)) << "the program's level; a refused raise is ignored";
-  MonitorRecorder recorder(sink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
-
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(2, h));
   for (int round = 0; round < 2; ++round) {
     if (round) {
       ASSERT_TRUE(e.ESInitStream(h));  // the restart, at once on mode 3
@@ -138,7 +148,7 @@ TEST_F(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
     EXPECT_LT(took, 3.0);
   }
   std::this_thread::sleep_for(300ms);
-  std::vector<uint8_t> raw = recorder.Stop();
+  std::vector<uint8_t> raw = recorder->Stop();
 
   std::vector<ToneSegment> tones = FindTones(raw, 44100, 2);
   double total = 0;
@@ -151,16 +161,9 @@ TEST_F(EngineRealSound, ToneReachesTheNullSinkWholeAcrossARestart) {
 }
 
 TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
-  ToneRecipe tone;
-  tone.seconds = 4;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();
-  MonitorRecorder recorder(sink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
-
   ESHandle h = e.ESInitModule();
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(4, h));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(1s);
   int32_t heardMs = 0;
@@ -181,7 +184,7 @@ TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
   EXPECT_LT(deinitMs, 100);
   std::this_thread::sleep_for(500ms);
 
-  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  std::vector<ToneSegment> tones = FindTones(recorder->Stop(), 44100, 2);
   ASSERT_EQ(tones.size(), 2u) << Describe(tones);
   for (const ToneSegment& t : tones)
     EXPECT_NEAR(t.seconds, 1.0, 0.3)
@@ -195,15 +198,9 @@ TEST_F(EngineRealSound, StopAndDeInitSilenceAtOnce) {
 // A PulseAudio stream can pause only by dropping its queue (the engine flushes it); what was
 // dropped is sent again on resume, so the tone is heard whole, in two parts.
 TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
-  ToneRecipe tone;
-  tone.seconds = 2;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();
-  MonitorRecorder recorder(sink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(2, h));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(e.ESPause(h));
@@ -215,7 +212,7 @@ TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
   ASSERT_TRUE(e.ESResume(h));
   ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 10s));
   std::this_thread::sleep_for(300ms);
-  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  std::vector<ToneSegment> tones = FindTones(recorder->Stop(), 44100, 2);
   ASSERT_EQ(tones.size(), 2u) << Describe(tones);
   EXPECT_NEAR(tones[0].seconds + tones[1].seconds, 2.0, 0.03) << Describe(tones);
   EXPECT_GT(tones[1].startSeconds - (tones[0].startSeconds + tones[0].seconds), 0.4)
@@ -229,13 +226,10 @@ TEST_F(EngineRealSound, PauseAndResumeLoseNothing) {
 // says of the place it paused at must not come over the seek's. Each round seeks at another
 // moment after the pause, from at once to well after the thread is done with it.
 TEST_F(EngineRealSound, SeekWhilePausedShowsTheNewPlaceAtOnce) {
-  ToneRecipe tone;
-  tone.seconds = 5;  // each round seeks back before 0.8 s
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  // Five seconds: each round seeks back before 0.8 s.
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(5, h, Recorded::kNo));
   ASSERT_TRUE(e.ESPlay(h));
   std::this_thread::sleep_for(300ms);
   int wrong = 0;
@@ -281,13 +275,10 @@ double SinkLatencySeconds(const std::string& sink) {
 // sink says it holds nothing, as PipeWire's does, is waited for by the drain alone.) Each round
 // starts on the stream the last ended on.
 TEST_F(EngineRealSound, TheEndComesOnceTheSinkHasPlayedTheLastSample) {
-  ToneRecipe tone;
-  tone.seconds = 0.5;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
+  constexpr double kToneSeconds = 0.5;
   const EngineApi& e = Engine();
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(kToneSeconds, h, Recorded::kNo));
   for (int round = 0; round < 4; ++round) {
     if (round) {
       ASSERT_TRUE(e.ESInitStream(h));
@@ -301,11 +292,11 @@ TEST_F(EngineRealSound, TheEndComesOnceTheSinkHasPlayedTheLastSample) {
       std::this_thread::sleep_for(1ms);
     const double took = std::chrono::duration<double>(Clock::now() - started).count();
     std::cout << "[ measured ] " << PrivateSoundServer::KindName() << ": mode 3 after " << took
-              << " s for " << tone.seconds << " s, the sink's latency " << latency << " s\n";
+              << " s for " << kToneSeconds << " s, the sink's latency " << latency << " s\n";
     ASSERT_EQ(e.ESGetPlayerMode(h), ES_MODE_ENDED);
     // Half the latency: the server's figure for what the sink still holds at the end is an
     // estimate, and the sink may start a track a little before a whole latency has passed.
-    EXPECT_GE(took, tone.seconds + latency / 2)
+    EXPECT_GE(took, kToneSeconds + latency / 2)
         << "mode 3 before the last sample was heard (round " << round << ")";
   }
 }
@@ -313,15 +304,9 @@ TEST_F(EngineRealSound, TheEndComesOnceTheSinkHasPlayedTheLastSample) {
 // Tracks shorter than the device's queue start by themselves and end whole; the end of each is
 // waited for, not cut by the next.
 TEST_F(EngineRealSound, ShortTracksArriveWhole) {
-  ToneRecipe tone;
-  tone.seconds = 0.3;
-  ASSERT_TRUE(MakeTone(tone, dir.File("t.wav"), dir.File("t.mp3")));
   const EngineApi& e = Engine();
-  MonitorRecorder recorder(sink, dir.File("rec.raw"));
-  ASSERT_TRUE(recorder.WaitUntilRecording());
   EngineHandle h;
-  ASSERT_TRUE(e.ESSetOutputDev(h, sink.c_str()));
-  ASSERT_TRUE(OpenFor(h, dir.File("t.mp3"), ES_OUTPUT_MMSYSTEM, ""));
+  ASSERT_NO_FATAL_FAILURE(OpenToneOnTheSink(0.3, h));
   for (int round = 0; round < 3; ++round) {
     if (round) {
       ASSERT_TRUE(e.ESInitStream(h));
@@ -330,7 +315,7 @@ TEST_F(EngineRealSound, ShortTracksArriveWhole) {
     ASSERT_TRUE(WaitForMode(h, ES_MODE_ENDED, 5s));
     std::this_thread::sleep_for(200ms);  // apart in the recording
   }
-  std::vector<ToneSegment> tones = FindTones(recorder.Stop(), 44100, 2);
+  std::vector<ToneSegment> tones = FindTones(recorder->Stop(), 44100, 2);
   ASSERT_EQ(tones.size(), 3u) << Describe(tones);
   for (const ToneSegment& t : tones) EXPECT_NEAR(t.seconds, 0.3, 0.01) << Describe(tones);
 }

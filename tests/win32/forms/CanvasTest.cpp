@@ -64,7 +64,7 @@ TEST_F(CanvasOnWindowTest, DibsPaintedOnAWindowReadBackWithTheirColours) {
   for (const auto& dib : {TrueColorQuadrants(), PaletteQuadrants()}) {
     RecordingListener listener;
     listener.paint = [&](Canvas& canvas) { canvas.DrawDib(dib, Rect{0, 0, 40, 40}); };
-    auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(200, 200, 40, 40), listener);
+    auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(200, 200, 40, 40), listener);
     window->Show(false);
     window->Invalidate();
     window->Update();
@@ -99,7 +99,7 @@ TEST_F(CanvasOnWindowTest, FocusRectangleOnTheScreenIsUndoneByDrawingItAgain) {
   // A window of known colour under the rectangle, so the inverted pixels are predictable.
   RecordingListener listener;
   listener.paint = [](Canvas& canvas) { canvas.FillRect(Rect{0, 0, 60, 60}, clWhite); };
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(300, 300, 60, 60), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(300, 300, 60, 60), listener);
   window->SetTopMost(true);
   window->Show(false);
   window->Update();

@@ -76,7 +76,7 @@ using DpiChangeTest = RealWindowTest;
 // own pixels.
 TEST_F(DpiChangeTest, WindowFollowsANewScaleAtOnce) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   const std::vector<RECT> outline = {{30, 0, 47, 1}, {0, 1, 77, 150}};
   window->SetRegionData(RegionBlobOf(outline));
   const HWND hwnd = Hwnd(*window);

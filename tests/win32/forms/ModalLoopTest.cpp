@@ -61,7 +61,7 @@ ErrorBoxSeen Inspect(HWND box) {
 
 TEST_F(ModalLoopTest, ErrorBoxShowsCaptionTextStopIconAndOkWhileTimersTick) {
   RecordingListener listener;
-  auto owner = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto owner = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   owner->Show(true);
   int ticks = 0, ticksWithBox = 0;
   std::optional<ErrorBoxSeen> seen;
@@ -125,7 +125,7 @@ class PopupMenuTest : public RealWindowTest, public ::testing::WithParamInterfac
 
 TEST_P(PopupMenuTest, ShowsTheEntriesAndReturnsTheChoiceWhileTimersTick) {
   RecordingListener listener;
-  auto owner = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto owner = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   owner->Show(true);
   int ticks = 0, ticksWithMenu = 0;
   std::optional<MenuSeen> seen;
@@ -166,7 +166,7 @@ LPARAM ClientPoint(int x, int y) {
 
 TEST_F(ModalLoopTest, DragReportsScreenPointsAndTheReleaseWhileTimersTick) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   window->Show(true);
   listener.events.clear();
   const HWND hwnd = Hwnd(*window);
@@ -226,7 +226,7 @@ bool Near(Point a, Point b) {
 
 TEST_F(ModalLoopTest, RealPressAndMovesOutsideTheWindowDriveTheDrag) {
   DraggingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   listener.peer = window.get();
   window->SetTopMost(true);
   window->Show(true);
@@ -253,7 +253,7 @@ TEST_F(ModalLoopTest, RealPressAndMovesOutsideTheWindowDriveTheDrag) {
 
 TEST_F(ModalLoopTest, DragEndsWithNothingWhenTheCaptureIsLost) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   window->Show(true);
   int ticks = 0;
   backend->StartTimer(kTickMs, [&] {
@@ -265,7 +265,7 @@ TEST_F(ModalLoopTest, DragEndsWithNothingWhenTheCaptureIsLost) {
 
 TEST_F(ModalLoopTest, QuitDuringADragEndsItAndReachesTheOuterLoop) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   window->Show(true);
   int ticks = 0;
   backend->StartTimer(kTickMs, [&] {

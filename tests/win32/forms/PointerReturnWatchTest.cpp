@@ -41,7 +41,7 @@ class PointerReturnWatchTest : public RealWindowTest,
 TEST_P(PointerReturnWatchTest, ReportsThePointerOnlyWhenItIsBackOnAShownWindowThatTakesInput) {
   const WatchCase& c = GetParam();
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, kBounds, listener);
+  auto window = MakeWindow(WindowKind::Ornament, kBounds, listener);
   window->SetTopMost(true);
   window->Show(false);
   const HWND hwnd = Hwnd(*window);

@@ -28,7 +28,7 @@ using RegionTest = RealWindowTest;
 
 TEST_F(RegionTest, AppliedRegionHoldsExactlyTheBlobsRectangles) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   window->SetRegionData(RegionBlobOf(kOutline));
   EXPECT_TRUE(SameRects(WindowRegionRects(Hwnd(*window)), kOutline));
 }
@@ -54,7 +54,7 @@ class DamagedRegionTest : public RealWindowTest,
 
 TEST_P(DamagedRegionTest, LeavesTheRegionAsItWas) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 77, 150), listener);
   window->SetRegionData(RegionBlobOf(kOutline));
   window->SetRegionData(Damaged(GetParam()));
   EXPECT_TRUE(SameRects(WindowRegionRects(Hwnd(*window)), kOutline));

@@ -27,7 +27,7 @@ TEST_F(RealWindowTest, ShellLibrariesComeWithTheFirstDialogFromTheSystemFolder) 
     GTEST_SKIP() << "this process runs other tests too: run this one alone";
   // Wine's own window code takes ole32 on when a window first shows, so only these two tell.
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(10, 10, 50, 50), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(10, 10, 50, 50), listener);
   window->Show(true);
   EXPECT_FALSE(IsLoaded(L"comdlg32.dll"));
   EXPECT_FALSE(IsLoaded(L"shell32.dll"));

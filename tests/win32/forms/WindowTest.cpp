@@ -24,13 +24,13 @@ void PrintTo(const KindCase& c, std::ostream* os) {
 
 const KindCase kKinds[] = {
     {"Application", WindowKind::Application, false, WS_POPUP | WS_CAPTION, WS_THICKFRAME, 0, false},
-    {"PopupWithDoubleClicks", WindowKind::Popup, true, WS_POPUP,
+    {"PopupWithDoubleClicks", WindowKind::Ornament, true, WS_POPUP,
      WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 0, true},
-    {"PopupPlain", WindowKind::Popup, false, WS_POPUP, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 0,
-     true},
+    {"PopupPlain", WindowKind::Ornament, false, WS_POPUP, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU,
+     0, true},
     {"Dialog", WindowKind::Dialog, false, WS_CAPTION | WS_BORDER | WS_DLGFRAME,
      WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 0, true},
-    {"Tool", WindowKind::Tool, false, WS_POPUP, WS_CAPTION | WS_THICKFRAME,
+    {"Tool", WindowKind::Hint, false, WS_POPUP, WS_CAPTION | WS_THICKFRAME,
      WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, true},
 };
 
@@ -48,7 +48,7 @@ TEST_P(WindowKindTest, HasTheStyleOwnerAndClassOfItsKind) {
   EXPECT_EQ(style & c.styleWanted, c.styleWanted);
   EXPECT_EQ(style & c.styleRefused, 0u);
   EXPECT_EQ(exStyle & c.exStyleWanted, c.exStyleWanted);
-  if (c.kind != WindowKind::Tool) {
+  if (c.kind != WindowKind::Hint) {
     EXPECT_EQ(exStyle & WS_EX_TOOLWINDOW, 0u);
   }
   EXPECT_EQ(GetWindow(hwnd, GW_OWNER), c.owned ? Hwnd(*app) : nullptr);
@@ -83,7 +83,7 @@ TEST_F(WindowTest, DialogGetsExactlyTheClientSizeAskedFor) {
 TEST_F(WindowTest, IconComesFromTheNamedResourceInBothSizes) {
   RecordingListener listener;
   WindowParams params;
-  params.kind = WindowKind::Popup;
+  params.kind = WindowKind::Ornament;
   params.owner = app.get();
   params.bounds = Rect::FromSize(0, 0, 20, 20);
   params.iconResource = L"TESTICON";
@@ -100,7 +100,7 @@ TEST_F(WindowTest, SetTopMostTogglesTheBandWithoutMovingOrActivatingTheWindow) {
   RecordingListener listener;
   // Created after its owner, the application window, which is then the highest ordinary window:
   // the case in which the system's own HWND_NOTOPMOST can leave an owned window in the band.
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(30, 40, 77, 150), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(30, 40, 77, 150), listener);
   window->Show(false);
   const HWND activeBefore = GetActiveWindow();
   const auto topMost = [&] {
@@ -116,8 +116,8 @@ TEST_F(WindowTest, SetTopMostTogglesTheBandWithoutMovingOrActivatingTheWindow) {
 
 TEST_F(WindowTest, LeavingTheBandPutsTheWindowAtTheTopOfTheOrdinaryWindows) {
   RecordingListener listener, otherListener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(30, 40, 77, 150), listener);
-  auto other = MakeWindow(WindowKind::Popup, Rect::FromSize(30, 40, 77, 150), otherListener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(30, 40, 77, 150), listener);
+  auto other = MakeWindow(WindowKind::Ornament, Rect::FromSize(30, 40, 77, 150), otherListener);
   other->Show(false);
   window->Show(false);
   SetWindowPos(Hwnd(*app), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -132,8 +132,8 @@ TEST_F(WindowTest, LeavingTheBandPutsTheWindowAtTheTopOfTheOrdinaryWindows) {
 
 TEST_F(WindowTest, MoveNoActivateMovesShowsAndKeepsSizeBandAndActivation) {
   RecordingListener activeListener, movedListener;
-  auto active = MakeWindow(WindowKind::Popup, Rect::FromSize(500, 400, 50, 50), activeListener);
-  auto moved = MakeWindow(WindowKind::Popup, Rect::FromSize(10, 10, 77, 150), movedListener);
+  auto active = MakeWindow(WindowKind::Ornament, Rect::FromSize(500, 400, 50, 50), activeListener);
+  auto moved = MakeWindow(WindowKind::Ornament, Rect::FromSize(10, 10, 77, 150), movedListener);
   active->Show(true);
   ASSERT_TRUE(PumpUntil([&] { return active->IsActive(); }));
   moved->SetTopMost(true);
@@ -149,9 +149,9 @@ TEST_F(WindowTest, MoveNoActivateMovesShowsAndKeepsSizeBandAndActivation) {
 
 TEST_F(WindowTest, ShowActivatesOnlyWhenAskedAndNeverForAToolWindow) {
   RecordingListener first, second, hint;
-  auto a = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 40, 40), first);
-  auto b = MakeWindow(WindowKind::Popup, Rect::FromSize(200, 100, 40, 40), second);
-  auto tool = MakeWindow(WindowKind::Tool, Rect::FromSize(300, 100, 40, 40), hint);
+  auto a = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 40, 40), first);
+  auto b = MakeWindow(WindowKind::Ornament, Rect::FromSize(200, 100, 40, 40), second);
+  auto tool = MakeWindow(WindowKind::Hint, Rect::FromSize(300, 100, 40, 40), hint);
 
   a->Show(true);
   ASSERT_TRUE(PumpUntil([&] { return a->IsActive(); }));
@@ -195,7 +195,7 @@ class WindowInputTest : public RealWindowTest, public ::testing::WithParamInterf
 TEST_P(WindowInputTest, MouseMessagesReachTheListenerWithClientAndScreenPoints) {
   const InputCase& c = GetParam();
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 200, 50, 50), listener, true);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 200, 50, 50), listener, true);
   SendMessageW(Hwnd(*window), c.message, c.wParam,
                MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
   const std::string expected =
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, WindowInputTest, ::testing::ValuesIn(kInputs)
 
 TEST_F(WindowTest, KeysLeaveAndCloseRequestsReachTheListenerAndTheWindowStays) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 200, 50, 50), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 200, 50, 50), listener);
   const HWND hwnd = Hwnd(*window);
   SendMessageW(hwnd, WM_KEYDOWN, VK_F5, 0);
   SendMessageW(hwnd, WM_SYSKEYDOWN, VK_F4, 0);
@@ -225,7 +225,7 @@ TEST_F(WindowTest, AnExceptionFromTheListenerGoesToTheHandlerNotThroughTheSystem
   backend->SetExceptionHandler([&](const std::exception& e) { reported.push_back(e.what()); });
   RecordingListener listener;
   listener.onClose = [] { throw std::runtime_error("Cannot close now"); };
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(0, 0, 10, 10), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(0, 0, 10, 10), listener);
 
   SendMessageW(Hwnd(*window), WM_CLOSE, 0, 0);
   SendMessageW(Hwnd(*window), WM_CLOSE, 0, 0);
@@ -236,7 +236,7 @@ TEST_F(WindowTest, AnExceptionFromTheListenerGoesToTheHandlerNotThroughTheSystem
 
 TEST_F(WindowTest, DestroyingTheWindowTellsTheListenerNothingMore) {
   RecordingListener listener;
-  auto window = MakeWindow(WindowKind::Popup, Rect::FromSize(100, 100, 40, 40), listener);
+  auto window = MakeWindow(WindowKind::Ornament, Rect::FromSize(100, 100, 40, 40), listener);
   window->Show(true);
   ASSERT_TRUE(PumpUntil([&] { return window->IsActive(); }));
   listener.events.clear();
