@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "sound_case.h"
 
@@ -32,7 +33,14 @@ TEST_F(Playback, PlayFileThroughTheFileChooserIsHeardOverAndOverUntilStopMusic) 
     EXPECT_NEAR(tones[i].Duration(), e2e::PlaysIn(tones[i], 1.0), 0.1)
         << "every play but the stopped one is whole";
   }
-  for (double gap : e2e::GapsBetween(tones)) EXPECT_LE(gap, 1.2) << "a restart came late";
+  // The repeat check ticks once a second, so a 1 s file is heard again up to about a second
+  // after its end.  How long a new stream takes to be heard moves each gap by tenths of a second,
+  // most under PipeWire on a busy machine, so the silence itself is bench/repeat_gap's figure;
+  // here a restart must come within the ticks that follow the end.
+  for (double gap : e2e::GapsBetween(tones)) {
+    EXPECT_LT(gap, 2.5) << "a restart came late";
+    std::cout << "[ measured ] gap between the end and the restart: " << gap * 1000 << " ms\n";
+  }
   EXPECT_LE(tones.back().end, stopAt + 0.3) << "\"Stop Music\" at " << stopAt << " s";
   EXPECT_LT(tones.back().start, stopAt) << "a restart followed \"Stop Music\"";
 }
