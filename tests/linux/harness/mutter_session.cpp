@@ -16,11 +16,6 @@ namespace linux_e2e {
 
 namespace {
 
-bool OnPath(const char* program) {
-  return e2e::Run({"sh", "-c", std::string("command -v ") + program}, std::chrono::seconds(10))
-      .Succeeded();
-}
-
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream text;
@@ -45,7 +40,7 @@ bool Alive(pid_t pid) {
 
 std::string MissingMutter() {
   for (const char* program : {"mutter", "dbus-run-session", "Xwayland"})
-    if (!OnPath(program)) return program;
+    if (!e2e::OnPath(program)) return program;
   return {};
 }
 

@@ -1,7 +1,7 @@
 // A Wayland desktop of two outputs that can really be unplugged: sway nested in the test's X
 // display (its X11 backend), each output an X window of its own ("X11-1", "X11-2"), which the test
-// closes as a user closes a window, and the output is gone.  Run as the unprivileged user of
-// SwaySession, let into the X display for the purpose.  Everything it starts is stopped again.
+// closes as a user closes a window, and the output is gone.  Run as SwayProcess runs it, its user
+// let into the X display for the purpose.  Everything it starts is stopped again.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "harness/process.h"
 #include "harness/screenshot.h"
+#include "harness/sway_process.h"
 
 namespace linux_e2e {
 
@@ -35,10 +36,7 @@ class NestedSway {
   int OutputCount() const;
 
  private:
-  std::filesystem::path runtimeDir_;
-  std::string waylandDisplay_;
-  std::filesystem::path ipcSocket_;
-  std::unique_ptr<e2e::ChildProcess> sway_;
+  std::unique_ptr<SwayProcess> sway_;
 };
 
 }  // namespace linux_e2e

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -19,11 +19,6 @@
 namespace linux_e2e {
 
 namespace {
-
-bool OnPath(const char* program) {
-  return e2e::Run({"sh", "-c", std::string("command -v ") + program}, std::chrono::seconds(10))
-      .Succeeded();
-}
 
 // A port nobody listens on now, for the VNC server.
 int FreePort() {
@@ -39,12 +34,6 @@ int FreePort() {
   }
   close(fd);
   return ntohs(any.sin_port);
-}
-
-std::string Hex(e2e::Pixel p) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
-  return text;
 }
 
 // The characters a US keyboard types with Shift held.
@@ -73,7 +62,7 @@ e2e::Image LogicalPixels(const e2e::Image& device, int n) {
 
 std::string MissingSway() {
   for (const char* program : {"sway", "swaymsg", "grim", "wayvnc", "setpriv"})
-    if (!OnPath(program)) return program;
+    if (!e2e::OnPath(program)) return program;
   if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
   return {};
 }
@@ -81,47 +70,14 @@ std::string MissingSway() {
 SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper, int bottomPanel,
                          int scale)
     : scale_(scale), logs_(logs) {
-  const passwd* user = getpwnam(kCompositorUser);
-  if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
-  char folder[] = "/tmp/pinewink-sway-XXXXXX";
-  if (!mkdtemp(folder)) throw std::runtime_error("no runtime folder for sway");
-  runtimeDir_ = folder;
-  // The compositor's own, as a session's runtime folder is its user's alone.
-  if (chown(folder, user->pw_uid, user->pw_gid) != 0 || chmod(folder, 0700) != 0)
-    throw std::runtime_error("cannot give the runtime folder to " + std::string(kCompositorUser));
-  const std::filesystem::path config = runtimeDir_ / "config";
-  {
-    std::ofstream out(config);
-    out << "output * bg " << Hex(wallpaper) << " solid_color\n"
-        << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << " position 0 0 scale "
-        << scale_ << "\n"
-        << "xwayland disable\n"
-        << "default_border none\n";
-    if (bottomPanel > 0)
-      out << "bar {\n  position bottom\n  height " << bottomPanel << "\n  status_command none\n}\n";
-  }
-  if (chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
-    throw std::runtime_error("cannot give sway its configuration");
-  // Headless, drawn in memory, with no input devices of the machine's.
-  sway_ = std::make_unique<e2e::ChildProcess>(
-      std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(user->pw_uid),
-                               "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "env",
-                               "-i", "HOME=" + runtimeDir_.string(),
-                               "XDG_RUNTIME_DIR=" + runtimeDir_.string(), "WLR_BACKENDS=headless",
-                               "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sway", "-c",
-                               config.string()},
-      logs / "sway.log");
-  const bool up = e2e::WaitUntil([&] {
-    if (!sway_->Running()) return true;
-    for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
-        waylandDisplay_ = name;
-      if (name.rfind("sway-ipc.", 0) == 0) ipcSocket_ = entry.path();
-    }
-    return !waylandDisplay_.empty() && !ipcSocket_.empty();
-  });
-  if (!up || !sway_->Running()) throw std::runtime_error("sway did not start; see sway.log");
+  std::ostringstream config;
+  config << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << " position 0 0 scale "
+         << scale_ << "\n";
+  if (bottomPanel > 0)
+    config << "bar {\n  position bottom\n  height " << bottomPanel << "\n  status_command none\n}\n";
+  // Headless, drawn in memory.
+  sway_ = std::make_unique<SwayProcess>(logs, wallpaper, config.str(),
+                                        std::vector<std::string>{"WLR_BACKENDS=headless"});
   StartVnc("HEADLESS-1", 0, logs / "wayvnc.log");
 }
 
@@ -156,7 +112,7 @@ void SwaySession::AddSecondOutput(int width, int height) {
   Command("output HEADLESS-2 resolution " + std::to_string(width) + "x" + std::to_string(height) +
           " position " + std::to_string(kWidth) + " 0 scale " + std::to_string(scale_));
   if (!e2e::WaitUntil([&] {
-        return e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_outputs"})
+        return sway_->Message({"-t", "get_outputs"})
                    .out.find("HEADLESS-2") != std::string::npos;
       }))
     throw std::runtime_error("sway made no second output");
@@ -183,37 +139,26 @@ void SwaySession::SendPointer(OutputInput& to, std::pair<int, int> at) {
 SwaySession::~SwaySession() {
   inputs_.clear();  // the connections closed, the servers killed and reaped
   sway_.reset();    // likewise, and its clients lose their display
-  std::error_code ec;
-  std::filesystem::remove_all(runtimeDir_, ec);
 }
 
-// The session has no X display (no XWayland): a client that found the test's X display would use
-// what hangs off it, such as the session bus that dbus-x11 starts for a display on first use,
-// with its accessibility bus's socket in this session's runtime folder, which goes with it.
 std::vector<std::string> SwaySession::ClientCommand(const std::vector<std::string>& argv) const {
-  std::vector<std::string> command{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
-                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string()};
-  command.insert(command.end(), argv.begin(), argv.end());
-  return command;
+  return sway_->ClientCommand(argv);
 }
 
 e2e::Image SwaySession::Screenshot(const std::filesystem::path& savedAs) const {
-  const e2e::CommandResult shot = e2e::Run(ClientCommand({"grim", savedAs.string()}));
-  if (!shot.Succeeded()) throw std::runtime_error("grim took no screenshot: " + shot.err);
-  const e2e::Image device = e2e::LoadImage(savedAs);
+  const e2e::Image device = sway_->Screenshot(savedAs);
   return scale_ == 1 ? device : LogicalPixels(device, scale_);
 }
 
 bool SwaySession::IsFocused(const std::string& title) const {
   // A command on the focused window that matches it by title: sway answers it with an error when
   // nothing matches.
-  const e2e::CommandResult matched = e2e::Run(
-      {"swaymsg", "-s", ipcSocket_.string(), "[con_id=__focused__ title=\"^" + title + "$\"] nop"});
+  const e2e::CommandResult matched = sway_->Message({"[con_id=__focused__ title=\"^" + title + "$\"] nop"});
   return matched.Succeeded();
 }
 
 void SwaySession::Command(const std::string& command) const {
-  const e2e::CommandResult done = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), command});
+  const e2e::CommandResult done = sway_->Message({command});
   if (!done.Succeeded())
     throw std::runtime_error("sway refused \"" + command + "\": " + done.out + done.err);
 }

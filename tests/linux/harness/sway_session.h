@@ -1,9 +1,7 @@
-// A Wayland desktop for a case: sway, headless, with one output of 1024x768 device pixels on a
-// wallpaper of one colour, at a scale of 1 or an integer HiDPI scale, started as the unprivileged
-// user that scripts/setup creates (sway refuses to run as root) in a runtime folder of its own,
-// which root's clients reach as well.  The seat gets its pointer and keyboard from a VNC server on
-// the output (wayvnc): a headless compositor has no input devices, and a seat without them offers
-// clients no pointer and no keyboard.  The pointer and the keys are given through the VNC server.
+// A Wayland desktop for a case: sway (a SwayProcess), headless, with one output of 1024x768 device
+// pixels on a wallpaper of one colour, at a scale of 1 or an integer HiDPI scale.  The seat gets
+// its pointer and keyboard from a VNC server on the output (wayvnc): a headless compositor has no
+// input devices, and a seat without them offers clients no pointer and no keyboard.  The pointer and the keys are given through the VNC server.
 // Everything it starts is stopped again, by process, when it goes away.
 #pragma once
 
@@ -15,11 +13,9 @@
 
 #include "harness/process.h"
 #include "harness/screenshot.h"
+#include "harness/sway_process.h"
 
 namespace linux_e2e {
-
-// The user sway runs as; scripts/setup creates it.
-inline constexpr const char* kCompositorUser = "pinewink-compositor";
 
 // Empty when a sway session can be started here, else what is missing (for a skip message).
 std::string MissingSway();
@@ -90,10 +86,7 @@ class SwaySession {
 
  private:
   int scale_;
-  std::filesystem::path runtimeDir_;
-  std::string waylandDisplay_;
-  std::filesystem::path ipcSocket_;
-  std::unique_ptr<e2e::ChildProcess> sway_;
+  std::unique_ptr<SwayProcess> sway_;
   // Each output's VNC server moves the seat's one pointer on its own output only (its virtual
   // pointer is mapped to it).  A button is released by the server that pressed it, at the place
   // it last sent, which moves the pointer no more: the release is where the pointer is.

@@ -53,6 +53,10 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd,
 
 }  // namespace
 
+bool OnPath(const std::string& program) {
+  return Run({"sh", "-c", "command -v " + program}, std::chrono::seconds(10)).Succeeded();
+}
+
 std::string CommandLine(const std::vector<std::string>& argv) {
   std::string line;
   for (const std::string& arg : argv) {

@@ -26,6 +26,9 @@ struct CommandResult {
 CommandResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds deadline = 60s,
                   const std::filesystem::path& workingDir = {});
 
+// Whether a program is on the PATH (for a case's skip message).
+bool OnPath(const std::string& program);
+
 // "xdotool mousemove 10 20" for messages.
 std::string CommandLine(const std::vector<std::string>& argv);
 

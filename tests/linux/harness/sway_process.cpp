@@ -1,0 +1,105 @@
+#include "harness/sway_process.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "harness/wait.h"
+
+namespace linux_e2e {
+
+namespace {
+
+std::string Hex(e2e::Pixel p) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
+  return text;
+}
+
+}  // namespace
+
+SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper,
+                         const std::string& moreConfig, const std::vector<std::string>& backend,
+                         const std::function<bool(const SwayProcess&)>& ready) {
+  const passwd* user = getpwnam(kCompositorUser);
+  if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
+  char folder[] = "/tmp/pinewink-sway-XXXXXX";
+  if (!mkdtemp(folder)) throw std::runtime_error("no runtime folder for sway");
+  runtimeDir_ = folder;
+  // The compositor's own, as a session's runtime folder is its user's alone.
+  if (chown(folder, user->pw_uid, user->pw_gid) != 0 || chmod(folder, 0700) != 0)
+    throw std::runtime_error("cannot give the runtime folder to " + std::string(kCompositorUser));
+  const std::filesystem::path config = runtimeDir_ / "config";
+  {
+    std::ofstream out(config);
+    out << "output * bg " << Hex(wallpaper) << " solid_color\n"
+        << "xwayland disable\n"
+        << "default_border none\n"
+        << moreConfig;
+  }
+  if (chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
+    throw std::runtime_error("cannot give sway its configuration");
+  std::vector<std::string> command{"setpriv",
+                                   "--reuid=" + std::to_string(user->pw_uid),
+                                   "--regid=" + std::to_string(user->pw_gid),
+                                   "--clear-groups",
+                                   "env",
+                                   "-i",
+                                   "HOME=" + runtimeDir_.string(),
+                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string(),
+                                   "WLR_LIBINPUT_NO_DEVICES=1",
+                                   "WLR_RENDERER=pixman"};
+  command.insert(command.end(), backend.begin(), backend.end());
+  command.insert(command.end(), {"sway", "-c", config.string()});
+  sway_ = std::make_unique<e2e::ChildProcess>(command, logs / "sway.log");
+  const bool up = e2e::WaitUntil([&] {
+    if (!sway_->Running()) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
+        waylandDisplay_ = name;
+      if (name.rfind("sway-ipc.", 0) == 0) ipcSocket_ = entry.path();
+    }
+    return !waylandDisplay_.empty() && !ipcSocket_.empty() && (!ready || ready(*this));
+  });
+  if (!up || !sway_->Running()) {
+    sway_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(runtimeDir_, ec);
+    throw std::runtime_error("sway did not start; see sway.log");
+  }
+}
+
+SwayProcess::~SwayProcess() {
+  sway_.reset();  // killed and reaped; its clients lose their display
+  std::error_code ec;
+  std::filesystem::remove_all(runtimeDir_, ec);
+}
+
+// The session has no X display (no XWayland): a client that found the test's X display would use
+// what hangs off it, such as the session bus that dbus-x11 starts for a display on first use,
+// with its accessibility bus's socket in this session's runtime folder, which goes with it.
+std::vector<std::string> SwayProcess::ClientCommand(const std::vector<std::string>& argv) const {
+  std::vector<std::string> command{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
+                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string()};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+e2e::Image SwayProcess::Screenshot(const std::filesystem::path& savedAs) const {
+  const e2e::CommandResult shot = e2e::Run(ClientCommand({"grim", savedAs.string()}));
+  if (!shot.Succeeded()) throw std::runtime_error("grim took no screenshot: " + shot.err);
+  return e2e::LoadImage(savedAs);
+}
+
+e2e::CommandResult SwayProcess::Message(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command{"swaymsg", "-s", ipcSocket_.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return e2e::Run(command);
+}
+
+}  // namespace linux_e2e
