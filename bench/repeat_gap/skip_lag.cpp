@@ -23,6 +23,7 @@
 #include "harness/environment.h"
 #include "harness/heard_tones.h"
 #include "harness/media.h"
+#include "harness/private_session_bus.h"
 #include "harness/process.h"
 #include "harness/sink_recorder.h"
 #include "harness/wait.h"
@@ -36,47 +37,6 @@ using namespace std::chrono_literals;
 // Long entries, each at its own pitch: the entry heard after a command is told by its pitch.
 const double kEntryPitches[] = {440, 660, 880, 550};
 constexpr double kEntrySeconds = 20;
-
-// A bus daemon of the benchmark's own, its address in DBUS_SESSION_BUS_ADDRESS for the program
-// and the gdbus calls; nothing is started on demand on it.
-class OwnSessionBus {
- public:
-  explicit OwnSessionBus(const fs::path& work) {
-    const fs::path config = work / "session-bus.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    const fs::path addressFile = work / "session-bus.address";
-    fs::remove(addressFile);
-    daemon_ = std::make_unique<e2e::ChildProcess>(
-        std::vector<std::string>{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
-                                 "--print-address=1"},
-        addressFile);
-    std::string address;
-    if (!e2e::WaitUntil([&] {
-          std::ifstream in(addressFile);
-          return std::getline(in, address) && !address.empty() && in.good();
-        }))
-      throw std::runtime_error("the session bus did not start");
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-  }
-  ~OwnSessionBus() { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
-
- private:
-  std::unique_ptr<e2e::ChildProcess> daemon_;
-};
 
 bool Call(const std::string& method) {
   const e2e::CommandResult result = e2e::Run(
@@ -143,7 +103,7 @@ int Bench(const fs::path& program, size_t skips) {
     e2e::MakeToneMp3(folder / name, pitch, kEntrySeconds);
     ++name[0];
   }
-  OwnSessionBus bus(work);
+  e2e::PrivateSessionBus bus(work);
   e2e::SinkRecorder recorder(e2e::NullSink(), work / "skips.raw");
   bench::NativeProgram native(program, work, work / "pinewink.log");
   native.MusicBox(folder);

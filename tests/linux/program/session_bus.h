@@ -1,5 +1,6 @@
-// A session bus of the test's own for the native program and the tools that talk to it as a
-// desktop would (playerctl, gdbus), those tools' answers, and the sound case on such a bus.
+// A session bus of the case's own (the harness's PrivateSessionBus, its files with the case's
+// artifacts), the answers of the tools that talk to the program over it, and the sound case on
+// such a bus.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "harness/desktop.h"
+#include "harness/private_session_bus.h"
 #include "harness/process.h"
 #include "harness/scoped_environment.h"
 #include "harness/wait.h"
@@ -23,50 +25,10 @@
 
 namespace linux_e2e {
 
-// A private bus daemon, its address in DBUS_SESSION_BUS_ADDRESS for as long as it lives (so
-// that the program and every tool the test starts find it), the variable put back afterwards.
-// Its configuration names no service folders: nothing is started on demand (no accessibility
-// bus, no settings daemon), so that what is on the bus is what the case put there.  GTK's
-// accessibility bridge, finding no accessibility bus there, would warn: it is left out.
-class PrivateSessionBus {
+// The case's own bus, its files with the case's artifacts.
+class PrivateSessionBus : public e2e::PrivateSessionBus {
  public:
-  PrivateSessionBus() {
-    const std::filesystem::path config = ArtifactDir() / "session-bus.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    const std::filesystem::path addressFile = ArtifactDir() / "session-bus.address";
-    std::filesystem::remove(addressFile);
-    daemon_ = std::make_unique<e2e::ChildProcess>(
-        std::vector<std::string>{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
-                                 "--print-address=1"},
-        addressFile);
-    std::string address;
-    const bool up = e2e::WaitUntil([&] {
-      std::ifstream in(addressFile);
-      return std::getline(in, address) && !address.empty() && in.good();
-    });
-    if (!up) throw std::runtime_error("the private session bus did not start");
-    address_.Set(address);
-  }
-  PrivateSessionBus(const PrivateSessionBus&) = delete;
-  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-
- private:
-  e2e::ScopedEnvironment noBridge_{"NO_AT_BRIDGE", "1"};
-  e2e::ScopedEnvironment address_{"DBUS_SESSION_BUS_ADDRESS"};  // set once the daemon is up
-  std::unique_ptr<e2e::ChildProcess> daemon_;
+  PrivateSessionBus() : e2e::PrivateSessionBus(ArtifactDir()) {}
 };
 
 // What a tool printed, without the line end.
