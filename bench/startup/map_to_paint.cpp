@@ -11,9 +11,7 @@
 // medians and the ratio of the medians. PROGRAM is the tree (its frames are looked for),
 // BASELINE the plain window. Run it on a display without a window manager (scripts/with-testenv),
 // where a top-level window is mapped by the program itself, where it asked to be.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,58 +25,15 @@
 
 #include "child_program.h"
 #include "tree_look.h"
+#include "x11_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Title(Display* display, Window window) {
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256,
-                         False, utf8, &type, &format, &count, &after, &data) == Success &&
-      data) {
-    title.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data) XFree(data);
-  return title;
-}
-
-std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
-  int shift = 0;
-  while (mask && !(mask & 1)) {
-    mask >>= 1;
-    ++shift;
-  }
-  return mask ? static_cast<std::uint8_t>(((pixel >> shift) & mask) * 255 / mask) : 0;
-}
-
 struct Box {
   int left = 0, top = 0, width = 0, height = 0;
 };
-
-// The screen's pixels in the box, as red, green, blue bytes, top row first.
-std::vector<std::uint8_t> Pixels(Display* display, const Box& box) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), box.left, box.top,
-                            static_cast<unsigned>(box.width), static_cast<unsigned>(box.height),
-                            AllPlanes, ZPixmap);
-  if (!image) throw std::runtime_error("cannot read the screen");
-  std::vector<std::uint8_t> rgb;
-  for (int y = 0; y < box.height; ++y) {
-    for (int x = 0; x < box.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      rgb.push_back(Channel(pixel, image->red_mask));
-      rgb.push_back(Channel(pixel, image->green_mask));
-      rgb.push_back(Channel(pixel, image->blue_mask));
-    }
-  }
-  XDestroyImage(image);
-  return rgb;
-}
 
 bool OneColourOtherThan(const std::vector<std::uint8_t>& rgb, const std::uint8_t* before) {
   for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
@@ -104,7 +59,7 @@ class FirstPaint {
     Box box;
     // The desktop's colour, in the screen's top-left corner, where no window stands.
     std::uint8_t before[3];
-    const std::vector<std::uint8_t> desktop = Pixels(display_, {0, 0, 1, 1});
+    const std::vector<std::uint8_t> desktop = bench::ScreenPixels(display_, 0, 0, 1, 1);
     std::copy(desktop.begin(), desktop.end(), before);
     double ms = -1;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
@@ -116,7 +71,7 @@ class FirstPaint {
       if (mapped != Clock::time_point{}) {
         // Mapped: the screen is read every fifth of a millisecond until the paint shows, a few
         // milliseconds of reads that the X server answers between the program's requests.
-        const std::vector<std::uint8_t> rgb = Pixels(display_, box);
+        const std::vector<std::uint8_t> rgb = bench::ScreenPixels(display_, box.left, box.top, box.width, box.height);
         const bool painted = tree ? look_.FrameIn(rgb) >= 0 : OneColourOtherThan(rgb, before);
         if (!painted) usleep(200);
         if (painted) ms = std::chrono::duration<double, std::milli>(Clock::now() - mapped).count();
@@ -129,7 +84,7 @@ class FirstPaint {
       }
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type != MapNotify || Title(display_, event.xmap.window) != title) continue;
+      if (event.type != MapNotify || bench::WindowTitle(display_, event.xmap.window) != title) continue;
       mapped = Clock::now();
       XWindowAttributes attributes{};
       XGetWindowAttributes(display_, event.xmap.window, &attributes);
@@ -147,12 +102,6 @@ class FirstPaint {
   Display* display_;
   bench::TreeLook look_;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 }  // namespace
 
@@ -173,10 +122,10 @@ int main(int argc, char** argv) {
       std::printf("  start %2d: tree %6.2f ms   bare window %6.2f ms\n", i + 1, program.back(),
                   baseline.back());
     }
-    std::printf("tree, map to first paint: median %.2f ms over %d starts\n", Median(program), runs);
+    std::printf("tree, map to first paint: median %.2f ms over %d starts\n", bench::Median(program), runs);
     std::printf("bare window, map to first paint: median %.2f ms over %d starts\n",
-                Median(baseline), runs);
-    std::printf("ratio %.2f\n", Median(program) / Median(baseline));
+                bench::Median(baseline), runs);
+    std::printf("ratio %.2f\n", bench::Median(program) / bench::Median(baseline));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "map_to_paint: %s\n", e.what());
     return 1;

@@ -7,7 +7,6 @@
 // One uncounted start of each first, then RUNS starts of each in turns; prints the medians and,
 // with a baseline, the ratio of the medians.  Run it on a display without a window manager
 // (scripts/with-testenv), where a top-level window is mapped by the program itself.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,23 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "x11_screen.h"
 
-std::string Title(Display* display, Window window) {
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256,
-                         False, utf8, &type, &format, &count, &after, &data) == Success &&
-      data) {
-    title.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data) XFree(data);
-  return title;
-}
+namespace {
 
 double TimeOneStart(Display* display, const std::string& program, const std::string& title) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -51,7 +36,7 @@ double TimeOneStart(Display* display, const std::string& program, const std::str
   while (ms < 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type == MapNotify && Title(display, event.xmap.window) == title)
+    if (event.type == MapNotify && bench::WindowTitle(display, event.xmap.window) == title)
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                .count();
   }
@@ -59,12 +44,6 @@ double TimeOneStart(Display* display, const std::string& program, const std::str
   waitpid(pid, nullptr, 0);
   XSelectInput(display, DefaultRootWindow(display), NoEventMask);
   return ms;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -88,10 +67,10 @@ int main(int argc, char** argv) {
     program.push_back(TimeOneStart(display, argv[2], argv[3]));
     if (withBaseline) baseline.push_back(TimeOneStart(display, argv[4], argv[5]));
   }
-  std::printf("%s: median %.1f ms over %d starts\n", argv[2], Median(program), runs);
+  std::printf("%s: median %.1f ms over %d starts\n", argv[2], bench::Median(program), runs);
   if (withBaseline) {
-    std::printf("%s: median %.1f ms over %d starts\n", argv[4], Median(baseline), runs);
-    std::printf("ratio %.2f\n", Median(program) / Median(baseline));
+    std::printf("%s: median %.1f ms over %d starts\n", argv[4], bench::Median(baseline), runs);
+    std::printf("ratio %.2f\n", bench::Median(program) / bench::Median(baseline));
   }
   XCloseDisplay(display);
   return 0;

@@ -10,7 +10,6 @@
 // Run on the display of scripts/with-testenv --window-manager.  Each start first waits until no
 // tree shows at the place (the last one has gone), and ends the program afterwards.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <unistd.h>
@@ -24,23 +23,12 @@
 #include "child_program.h"
 #include "timed_start.h"
 #include "tree_look.h"
+#include "x11_screen.h"
 
 namespace {
 
 using bench::kTreeHeight;
 using bench::kTreeWidth;
-
-// The position of a colour mask's lowest bit and its width, to read 8 bits of it.
-std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
-  if (!mask) return 0;
-  int shift = 0;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++shift;
-  }
-  const unsigned long value = (pixel >> shift) & mask;
-  return static_cast<std::uint8_t>(value * 255 / mask);
-}
 
 class Screen {
  public:
@@ -76,21 +64,7 @@ class Screen {
   }
 
   std::vector<std::uint8_t> Tree(int left, int top) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, kTreeWidth,
-                              kTreeHeight, AllPlanes, ZPixmap);
-    if (!image) throw std::runtime_error("cannot read the screen");
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(kTreeWidth) * kTreeHeight * 3);
-    for (int y = 0; y < kTreeHeight; ++y) {
-      for (int x = 0; x < kTreeWidth; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        rgb.push_back(Channel(pixel, image->red_mask));
-        rgb.push_back(Channel(pixel, image->green_mask));
-        rgb.push_back(Channel(pixel, image->blue_mask));
-      }
-    }
-    XDestroyImage(image);
-    return rgb;
+    return bench::ScreenPixels(display_, left, top, kTreeWidth, kTreeHeight);
   }
 
  private:
