@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "harness/desktop.h"
 #include "harness/heard_tones.h"
@@ -129,23 +132,38 @@ TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot)
 
 // The tree takes the pointer only inside its outline: a click on its cut-away reaches the window
 // beneath.
-TEST_F(LayerSurfaceTree, AClickOnItsCutAwayReachesTheWindowBeneath) {
+// The first pixel outside the outline beside its top-most row (the star's point), in the tree:
+// a pixel inside the tree's rectangle that only the input region, not the window's size, leaves
+// to the window beneath.
+std::pair<int, int> CutAwayBesideTheStar(const std::vector<XRect>& outline) {
+  for (int y = 0; y < kTreeHeight; ++y)
+    for (int x = 1; x < kTreeWidth; ++x)
+      if (Covers(outline, x, y)) return {x - 1 > 0 && !Covers(outline, x - 1, y) ? x - 1 : x + 1, y};
+  throw std::runtime_error("the outline covers nothing");
+}
+
+TEST_F(LayerSurfaceTree, AClickOnItsCutAwayReachesTheWindowBeneathAndOneOnTheTreeDoesNot) {
   WaylandPinewink& program = Start();
-  e2e::ChildProcess window(
-      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}),
-      ArtifactDir() / "window.log");
+  const std::filesystem::path log = ArtifactDir() / "beneath.log";
+  std::filesystem::remove(log);
+  e2e::ChildProcess beneath(
+      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}), log);
   ASSERT_TRUE(e2e::WaitUntil([&] { return Screen().At(300, 300) == kMagenta; }))
       << "the normal window did not fill the output";
   const XRect corner = WaylandPinewink::Corner();
   ASSERT_TRUE(program.ShowsTreeAt(corner)) << "the window covers the tree";
-  // The tree's top-left pixel lies outside its outline.
-  for (const XRect& r : outline_)
-    ASSERT_FALSE(r.left <= 0 && r.top <= 0 && r.right > 0 && r.bottom > 0);
-  sway_->Click(corner.left, corner.top, "button1");
-  EXPECT_TRUE(e2e::WaitUntil([&] {
-    return Screen().At(300, 300) == e2e::Pixel{0, 0xff, 0xff};
-  })) << "the click on the cut-away did not reach the window beneath";
+  const auto [x, y] = CutAwayBesideTheStar(outline_);
+  ASSERT_FALSE(Covers(outline_, x, y));
+  sway_->Click(corner.left + x, corner.top + y, "button1");
   sway_->PointerTo(2, 2);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("pressed") != std::string::npos; }))
+      << "the click beside the star did not reach the window beneath";
+  sway_->Click(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_FALSE(e2e::WaitUntil([&] {
+    const std::string heard = e2e::ReadFile(log);
+    return heard.find("pressed") != heard.rfind("pressed");
+  }, std::chrono::seconds(1))) << "a click on the tree reached the window beneath";
 }
 
 TEST_F(LayerSurfaceTree, ADragOfFivePixelsLeavesItWhereItIsAndOneOfSixMovesIt) {

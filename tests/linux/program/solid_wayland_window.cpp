@@ -1,24 +1,20 @@
 // A normal window of another program on a Wayland desktop: a toplevel of one solid colour that
 // the tree's art does not have (magenta), titled as the first argument asks.  sway tiles it over
-// the whole output, as it does a lone window.  A click that reaches it (through a window above it,
-// say) shows twice: it turns cyan, and each press is reported on its standard output ("pressed").
+// the whole output, as it does a lone window.  Each press that reaches it (through a window above
+// it, say) is reported on its standard output ("pressed").
 #include <gtk/gtk.h>
 
 #include <cstdio>
 
 namespace {
 
-bool clicked = false;
-
 gboolean Fill(GtkWidget*, cairo_t* cr, gpointer) {
-  cairo_set_source_rgb(cr, clicked ? 0 : 1, clicked ? 1 : 0, 1);
+  cairo_set_source_rgb(cr, 1, 0, 1);
   cairo_paint(cr);
   return TRUE;
 }
 
-gboolean Pressed(GtkWidget* window, GdkEventButton* event, gpointer) {
-  clicked = true;
-  gtk_widget_queue_draw(window);
+gboolean Pressed(GtkWidget*, GdkEventButton* event, gpointer) {
   std::printf("pressed %d %d type %d button %u time %u\n", static_cast<int>(event->x),
               static_cast<int>(event->y), event->type, event->button, event->time);
   std::fflush(stdout);
