@@ -82,7 +82,8 @@ struct OutputSettings {
 
 // Whether the settings select a sound device, which may come back after a failure (the system
 // may offer another device, or the same one again); a WAV file that cannot be written or a
-// caller's callback that refuses the PCM has said no for good.
+// caller's callback that refuses the PCM has said no for good.  (The player component's
+// PlaysInRealTime is the same rule over its output mode.)
 inline bool OutputMayComeBack(const OutputSettings& settings) {
   return settings.mode == ES_OUTPUT_MMSYSTEM || settings.mode == ES_OUTPUT_DIRECTSOUND;
 }

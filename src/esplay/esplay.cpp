@@ -88,12 +88,6 @@ class Keyboard {
   esplay::StatusPainter painter_;
 };
 
-// Whether the track plays on a sound device, in real time, rather than into a file or a callback.
-bool PlaysOnASoundDevice(const TElPlayer& player) {
-  return player.OutputMode() == elsounds::omMMSystem ||
-         player.OutputMode() == elsounds::omDirectSound;
-}
-
 int32_t LengthOrUnknown(TElPlayer& player) {
   try {
     return player.GetSize();
@@ -119,7 +113,7 @@ void RaiseFailureOfTheEnd(TElPlayer& player) {
 // that plays in real time is looked at as its shown second changes, and often near its end
 // (UntilNextLook: each look wakes the process).
 void WaitForEnd(TElPlayer& player, int32_t durationMs, bool showProgress) {
-  const bool realTime = PlaysOnASoundDevice(player);
+  const bool realTime = player.PlaysInRealTime();
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
     if (mode == ES_MODE_ENDED) break;
@@ -206,7 +200,7 @@ std::optional<TrackEnd> Answer(esplay::KeyAction action, TElPlayer& player, int3
 // answered as it comes.  Raises as WaitForEnd does.
 TrackEnd PlayWithKeys(TElPlayer& player, int32_t durationMs, const TElPlayer::StreamInfo& info,
                       Keyboard& keyboard) {
-  const bool realTime = PlaysOnASoundDevice(player);
+  const bool realTime = player.PlaysInRealTime();
   for (;;) {
     uint8_t mode = player.GetPlayerMode();
     if (mode == ES_MODE_ENDED) break;
@@ -272,7 +266,7 @@ TrackEnd PlayRound(TElPlayer& player, int32_t duration, const TElPlayer::StreamI
       deviceWait.Reached();
       return end;
     } catch (const TElSException& e) {
-      if (e.ErrorCode() != ES_ERR_OUTPUT || !PlaysOnASoundDevice(player)) throw;
+      if (e.ErrorCode() != ES_ERR_OUTPUT || !player.PlaysInRealTime()) throw;
       if (startedAt && player.GetPosition() > *startedAt) {
         deviceWait.GaveUp();
         throw;

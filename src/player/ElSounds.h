@@ -62,6 +62,11 @@ class TElPlayer {
   void SetInputName(const std::string& name);
   TElSOutputMode OutputMode() const { return outputMode_; }
   void SetOutputMode(TElSOutputMode mode);
+  // Whether the output mode is a sound device, played in real time, rather than a file or a
+  // callback: the one kind of output that may come back after a failure.
+  bool PlaysInRealTime() const {
+    return outputMode_ == omMMSystem || outputMode_ == omDirectSound;
+  }
   const std::string& OutputName() const { return outputName_; }
   void SetOutputName(const std::string& name);
   int32_t Priority() const { return priority_; }
