@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "harness/wait.h"
+#include "harness/x11_windows.h"
 
 namespace linux_e2e {
 
@@ -80,7 +81,6 @@ KwinSession::KwinSession(const std::filesystem::path& logs) {
     return window_ != 0;
   });
   if (!up || !session_->Running()) throw std::runtime_error("kwin did not start; see kwin.log");
-  at_ = X11Windows().ScreenRect(window_);
 }
 
 KwinSession::~KwinSession() = default;
@@ -96,13 +96,19 @@ e2e::Image KwinSession::Screenshot(const std::filesystem::path& savedAs) const {
   return e2e::LoadImage(savedAs);
 }
 
+std::pair<int, int> KwinSession::OnDisplay(int x, int y) const {
+  const XRect at = X11Windows().ScreenRect(window_);
+  return {at.left + x, at.top + y};
+}
+
 void KwinSession::PointerTo(int x, int y) const {
-  Xdotool({"mousemove", std::to_string(at_.left + x), std::to_string(at_.top + y)});
+  const auto [onX, onY] = OnDisplay(x, y);
+  Xdotool({"mousemove", std::to_string(onX), std::to_string(onY)});
 }
 
 void KwinSession::Click(int x, int y, int button) const {
-  Xdotool({"mousemove", std::to_string(at_.left + x), std::to_string(at_.top + y), "click",
-           std::to_string(button)});
+  const auto [onX, onY] = OnDisplay(x, y);
+  Xdotool({"mousemove", std::to_string(onX), std::to_string(onY), "click", std::to_string(button)});
 }
 
 void KwinSession::Key(const std::string& name) const {

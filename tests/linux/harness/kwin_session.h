@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/screenshot.h"
 #include "harness/wayland_session.h"
-#include "harness/x11_windows.h"
 
 namespace linux_e2e {
 
@@ -29,6 +29,8 @@ std::string MissingKwin();
 
 class KwinSession {
  public:
+  // The size KWin asks for its output's window; a window manager may make it smaller, and the
+  // output follows the window's size.
   static constexpr int kWidth = 1024, kHeight = 768;
 
   // Starts KWin and waits until its output's window is on the X display.  Logs go into the
@@ -39,7 +41,7 @@ class KwinSession {
   KwinSession& operator=(const KwinSession&) = delete;
 
   std::vector<std::string> ClientCommand(const std::vector<std::string>& argv) const;
-  // The output as its window shows it.
+  // The output as its window shows it, at the window's size.
   e2e::Image Screenshot(const std::filesystem::path& savedAs) const;
 
   // The pointer to a point of the output; a click there with a button (1 left, 3 right).
@@ -49,11 +51,13 @@ class KwinSession {
   void Key(const std::string& name) const;
 
  private:
+  // The point of the X display at a point of the output (its window's, where it lies now).
+  std::pair<int, int> OnDisplay(int x, int y) const;
+
   static constexpr const char* kSocketName = "wayland-pinewink";
   RuntimeFolder runtime_{"pinewink-kwin"};
   std::unique_ptr<OnPrivateBus> session_;
   unsigned long window_ = 0;  // the output's X window
-  XRect at_;                  // where it lies on the X display
 };
 
 }  // namespace linux_e2e

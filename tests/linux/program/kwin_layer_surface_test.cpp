@@ -47,24 +47,27 @@ class KwinLayerSurface : public ::testing::Test {
     return text.str();
   }
 
-  // The output's bottom-right corner, 2 px from its right edge, as on sway.
-  static XRect Corner() {
-    return XRect{KwinSession::kWidth - 2 - kTreeWidth, KwinSession::kHeight - kTreeHeight,
-                 KwinSession::kWidth - 2, KwinSession::kHeight};
+  // The output's bottom-right corner, 2 px from its right edge, as on sway; the output is as
+  // large as the screenshot.
+  static XRect CornerOf(const e2e::Image& screen) {
+    return XRect{screen.width - 2 - kTreeWidth, screen.height - kTreeHeight, screen.width - 2,
+                 screen.height};
+  }
+  e2e::Image Screen() {
+    return kwin_->Screenshot(ArtifactDir() / ("screen-" + std::to_string(shots_++ % 4) + ".png"));
   }
   bool ShowsTreeInTheCorner() {
-    int shot = 0;
     return e2e::WaitUntil([&] {
-             const e2e::Image screen = kwin_->Screenshot(
-                 ArtifactDir() / ("screen-" + std::to_string(shot++ % 4) + ".png"));
-             return !program_->Running() || FrameOnScreen(screen, Corner(), outline_, frames_) >= 0;
+             const e2e::Image screen = Screen();
+             return !program_->Running() ||
+                    FrameOnScreen(screen, CornerOf(screen), outline_, frames_) >= 0;
            }) &&
            program_->Running();
   }
   // The pixels left of and above the tree, where its menu opens.
   std::vector<e2e::Pixel> MenuArea() {
-    const e2e::Image screen = kwin_->Screenshot(ArtifactDir() / "menu-area.png");
-    const XRect tree = Corner();
+    const e2e::Image screen = Screen();
+    const XRect tree = CornerOf(screen);
     std::vector<e2e::Pixel> area;
     for (int y = tree.bottom - 260; y < tree.bottom; ++y)
       for (int x = tree.left - 150; x < tree.left; ++x) area.push_back(screen.At(x, y));
@@ -72,7 +75,8 @@ class KwinLayerSurface : public ::testing::Test {
   }
   // A right-click on the tree's middle; the pointer then goes off it, where no hint opens.
   bool OpensTheMenu(const std::vector<e2e::Pixel>& closed) {
-    kwin_->Click(Corner().left + kTreeWidth / 2, Corner().top + kTreeHeight * 2 / 3, 3);
+    const XRect tree = CornerOf(Screen());
+    kwin_->Click(tree.left + kTreeWidth / 2, tree.top + kTreeHeight * 2 / 3, 3);
     kwin_->PointerTo(2, 2);
     return e2e::WaitUntil([&] { return MenuArea() != closed; });
   }
@@ -82,6 +86,7 @@ class KwinLayerSurface : public ::testing::Test {
   const std::filesystem::path log_ = ArtifactDir() / "pinewink.log";
   const std::vector<XRect> outline_ = StoredOutline();
   const std::vector<imaging::IndexedImage> frames_ = Frames();
+  int shots_ = 0;  // the last few kept, for a failing case
 };
 
 TEST_F(KwinLayerSurface, StandsInTheOutputsCorner) {
