@@ -31,6 +31,13 @@ std::string DynamicLoader() {
   return loader;
 }
 
+// The program's file, as PATH finds it.
+std::string ProgramFile(const std::string& name) {
+  const e2e::CommandResult found = e2e::Run({"sh", "-c", "command -v " + name});
+  if (!found.Succeeded() || found.out.empty()) throw std::runtime_error("no " + name + " on PATH");
+  return found.out.substr(0, found.out.find('\n'));
+}
+
 void Xdotool(std::vector<std::string> args) {
   args.insert(args.begin(), "xdotool");
   const e2e::CommandResult done = e2e::Run(args, std::chrono::seconds(30));
@@ -63,8 +70,8 @@ KwinSession::KwinSession(const std::filesystem::path& logs) {
           // takes its own Qt platform plugin only when told: it looks for its name in the
           // program's path, which is then the loader's.
           "KWIN_FORCE_OWN_QPA=1"},
-      std::vector<std::string>{DynamicLoader(), "/usr/bin/kwin_wayland", "--x11-display", display,
-                               "--socket", kSocketName, "--width", std::to_string(kWidth),
+      std::vector<std::string>{DynamicLoader(), ProgramFile("kwin_wayland"), "--x11-display",
+                               display, "--socket", kSocketName, "--width", std::to_string(kWidth),
                                "--height", std::to_string(kHeight), "--no-lockscreen",
                                "--no-global-shortcuts", "--no-kactivities"},
       log);
