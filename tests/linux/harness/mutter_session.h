@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "harness/process.h"
+#include "harness/wayland_session.h"
 
 namespace linux_e2e {
 
@@ -35,19 +35,19 @@ class MutterSession {
 
   // The Wayland socket's full path (a client takes it as WAYLAND_DISPLAY), and the X display of
   // its XWayland with the file that authorizes a client there.
-  std::string WaylandDisplay() const { return (runtimeDir_ / kSocketName).string(); }
+  std::string WaylandDisplay() const { return (runtime_.Path() / kSocketName).string(); }
   const std::string& XDisplay() const { return xDisplay_; }
   const std::filesystem::path& XAuthority() const { return xAuthority_; }
 
  private:
-  void Start(const std::filesystem::path& logs);
-  void Stop();
-
   static constexpr const char* kSocketName = "wayland-mutter";
-  std::filesystem::path runtimeDir_;
+  // Declared in this order, so that a session that does not come up is stopped before the
+  // failure goes on and nothing of it is left for the next case (an XWayland that holds an X
+  // display number, a bus), and the folder goes after it.
+  RuntimeFolder runtime_{"pinewink-mutter"};
   std::string xDisplay_;
   std::filesystem::path xAuthority_;
-  std::unique_ptr<e2e::ChildProcess> session_;
+  std::unique_ptr<OnPrivateBus> session_;
 };
 
 }  // namespace linux_e2e

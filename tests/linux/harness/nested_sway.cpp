@@ -25,8 +25,10 @@ int CountOutputs(const SwayProcess& sway) {
 
 std::string MissingNestedSway() {
   if (!std::getenv("DISPLAY")) return "an X display (scripts/with-testenv --window-manager)";
-  for (const char* program : {"sway", "swaymsg", "grim", "wmctrl", "xhost", "setpriv"})
-    if (!e2e::OnPath(program)) return program;
+  if (std::string missing =
+          FirstMissingProgram({"sway", "swaymsg", "grim", "wmctrl", "xhost", "setpriv"});
+      !missing.empty())
+    return missing;
   if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
   return {};
 }

@@ -1,7 +1,6 @@
 #include "harness/sway_process.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,13 +26,10 @@ SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper
                          const std::function<bool(const SwayProcess&)>& ready) {
   const passwd* user = getpwnam(kCompositorUser);
   if (!user) throw std::runtime_error(std::string("no user ") + kCompositorUser);
-  char folder[] = "/tmp/pinewink-sway-XXXXXX";
-  if (!mkdtemp(folder)) throw std::runtime_error("no runtime folder for sway");
-  runtimeDir_ = folder;
   // The compositor's own, as a session's runtime folder is its user's alone.
-  if (chown(folder, user->pw_uid, user->pw_gid) != 0 || chmod(folder, 0700) != 0)
+  if (chown(runtimeDir_.Path().c_str(), user->pw_uid, user->pw_gid) != 0)
     throw std::runtime_error("cannot give the runtime folder to " + std::string(kCompositorUser));
-  const std::filesystem::path config = runtimeDir_ / "config";
+  const std::filesystem::path config = runtimeDir_.Path() / "config";
   {
     std::ofstream out(config);
     out << "output * bg " << Hex(wallpaper) << " solid_color\n"
@@ -49,8 +45,8 @@ SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper
                                    "--clear-groups",
                                    "env",
                                    "-i",
-                                   "HOME=" + runtimeDir_.string(),
-                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string(),
+                                   "HOME=" + runtimeDir_.Path().string(),
+                                   "XDG_RUNTIME_DIR=" + runtimeDir_.Path().string(),
                                    "WLR_LIBINPUT_NO_DEVICES=1",
                                    "WLR_RENDERER=pixman"};
   command.insert(command.end(), backend.begin(), backend.end());
@@ -58,7 +54,7 @@ SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper
   sway_ = std::make_unique<e2e::ChildProcess>(command, logs / "sway.log");
   const bool up = e2e::WaitUntil([&] {
     if (!sway_->Running()) return true;
-    for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_.Path())) {
       const std::string name = entry.path().filename().string();
       if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
         waylandDisplay_ = name;
@@ -68,8 +64,6 @@ SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper
   });
   if (!up || !sway_->Running()) {
     sway_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(runtimeDir_, ec);
     throw std::runtime_error("sway did not start; see sway.log");
   }
 }
@@ -85,7 +79,7 @@ SwayProcess::~SwayProcess() {
 // with its accessibility bus's socket in this session's runtime folder, which goes with it.
 std::vector<std::string> SwayProcess::ClientCommand(const std::vector<std::string>& argv) const {
   std::vector<std::string> command{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
-                                   "XDG_RUNTIME_DIR=" + runtimeDir_.string()};
+                                   "XDG_RUNTIME_DIR=" + runtimeDir_.Path().string()};
   command.insert(command.end(), argv.begin(), argv.end());
   return command;
 }

@@ -13,6 +13,7 @@
 
 #include "harness/process.h"
 #include "harness/screenshot.h"
+#include "harness/wayland_session.h"
 
 namespace linux_e2e {
 
@@ -40,7 +41,7 @@ class SwayProcess {
   e2e::CommandResult Message(const std::vector<std::string>& arguments) const;
 
  private:
-  std::filesystem::path runtimeDir_;
+  RuntimeFolder runtimeDir_{"pinewink-sway"};  // goes after sway_, which ends first
   std::string waylandDisplay_;
   std::filesystem::path ipcSocket_;
   std::unique_ptr<e2e::ChildProcess> sway_;

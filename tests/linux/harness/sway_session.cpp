@@ -61,8 +61,9 @@ e2e::Image LogicalPixels(const e2e::Image& device, int n) {
 }  // namespace
 
 std::string MissingSway() {
-  for (const char* program : {"sway", "swaymsg", "grim", "wayvnc", "setpriv"})
-    if (!e2e::OnPath(program)) return program;
+  if (std::string missing = FirstMissingProgram({"sway", "swaymsg", "grim", "wayvnc", "setpriv"});
+      !missing.empty())
+    return missing;
   if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
   return {};
 }
