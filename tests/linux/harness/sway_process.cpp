@@ -68,20 +68,10 @@ SwayProcess::SwayProcess(const std::filesystem::path& logs, e2e::Pixel wallpaper
   }
 }
 
-SwayProcess::~SwayProcess() {
-  sway_.reset();  // killed and reaped; its clients lose their display
-  std::error_code ec;
-  std::filesystem::remove_all(runtimeDir_, ec);
-}
+SwayProcess::~SwayProcess() = default;  // sway killed and reaped, then its folder removed
 
-// The session has no X display (no XWayland): a client that found the test's X display would use
-// what hangs off it, such as the session bus that dbus-x11 starts for a display on first use,
-// with its accessibility bus's socket in this session's runtime folder, which goes with it.
 std::vector<std::string> SwayProcess::ClientCommand(const std::vector<std::string>& argv) const {
-  std::vector<std::string> command{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
-                                   "XDG_RUNTIME_DIR=" + runtimeDir_.Path().string()};
-  command.insert(command.end(), argv.begin(), argv.end());
-  return command;
+  return WaylandClientCommand(waylandDisplay_, runtimeDir_.Path(), argv);
 }
 
 e2e::Image SwayProcess::Screenshot(const std::filesystem::path& savedAs) const {
