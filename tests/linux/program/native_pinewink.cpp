@@ -98,11 +98,10 @@ std::vector<std::string> NativePinewink::ToolkitWarnings() const {
 
 std::vector<std::string> ToolkitWarningsIn(const std::filesystem::path& logFile,
                                            std::uintmax_t from) {
-  // GLib prints "<domain>-<LEVEL> **: <time>: <message>"; under G_DEBUG=fatal-criticals a
-  // critical is also the program's last line.
-  static const char* const kMarks[] = {
-      "Gtk-WARNING",  "Gtk-CRITICAL",  "Gdk-WARNING",          "Gdk-CRITICAL",
-      "GLib-WARNING", "GLib-CRITICAL", "GLib-GObject-WARNING", "GLib-GObject-CRITICAL"};
+  // GLib prints "<domain>-<LEVEL> **: <time>: <message>", or "** (<program>:<pid>): <LEVEL> **:"
+  // for a library that names no domain (gtk-layer-shell does not); under
+  // G_DEBUG=fatal-criticals a critical is also the program's last line.
+  static const char* const kMarks[] = {"WARNING **", "CRITICAL **"};
   std::vector<std::string> found;
   std::ifstream log(logFile);
   log.seekg(static_cast<std::streamoff>(from));

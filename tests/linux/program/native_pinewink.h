@@ -39,8 +39,8 @@ std::vector<XRect> StoredOutline();
 int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,
                   const std::vector<imaging::IndexedImage>& frames, const XRect& covered = {});
 std::vector<imaging::IndexedImage> Frames();
-// The lines of a program's log from an offset on that are GTK's, GDK's or GLib's warnings or
-// criticals, in the order printed.
+// The lines of a program's log from an offset on that are warnings or criticals logged through
+// GLib (GTK's, GDK's, GLib's, or a library's that names no domain), in the order printed.
 std::vector<std::string> ToolkitWarningsIn(const std::filesystem::path& log, std::uintmax_t from);
 
 class NativePinewink {
@@ -58,8 +58,8 @@ class NativePinewink {
   e2e::ChildProcess& Process() { return *process_; }
   // Whether the running program has this file mapped (a module it loaded).
   bool HasLoaded(const std::filesystem::path& file);
-  // The lines of this run's output that are GTK's, GDK's or GLib's warnings or criticals
-  // ("Gtk-WARNING", "GLib-GObject-CRITICAL", ...), in the order printed.
+  // The lines of this run's output that are warnings or criticals logged through GLib
+  // ("Gtk-WARNING", "GLib-GObject-CRITICAL", "dbind-WARNING", ...), in the order printed.
   std::vector<std::string> ToolkitWarnings() const;
 
   // A pixel of the tree on its middle column, at or below the given row (screen coordinates).
