@@ -25,16 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr XRect kWholeScreen{0, 0, 1024, 768};
-// Where the tree stands in a work area: its right edge two pixels in from the area's, its foot on
-// the area's bottom edge.
-XRect CornerOf(const XRect& work) {
-  return {work.right - kTreeWidth - 2, work.bottom - kTreeHeight, work.right - 2, work.bottom};
-}
 
-std::string Text(const XRect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
 
 class WorkArea : public ::testing::Test {
  protected:

@@ -31,15 +31,7 @@ XRect Bounds(const e2e::TestMonitor& m) {
 XRect Above(const XRect& monitor, int panel) {
   return {monitor.left, monitor.top, monitor.right, monitor.bottom - panel};
 }
-// Where the tree stands in a work area: its right edge two pixels in from the area's, its foot on
-// the area's bottom edge.
-XRect CornerOf(const XRect& work) {
-  return {work.right - kTreeWidth - 2, work.bottom - kTreeHeight, work.right - 2, work.bottom};
-}
-std::string Text(const XRect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
+
 
 class X11Monitors : public ::testing::Test {
  protected:
