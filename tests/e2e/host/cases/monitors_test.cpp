@@ -2,10 +2,13 @@
 // (scripts/with-testenv --two-monitors), when the second is disconnected in the display settings
 // as a Windows user does it (ChangeDisplaySettingsEx detaching it, then WM_DISPLAYCHANGE to every
 // program): a tree that stood on it is back in the corner of the primary monitor's work area, the
-// program running on; one on the primary stays where it was put.
+// program running on; one on the primary stays where it was put.  At a display scale of 200 %
+// the tree's place is counted in the program's pixels and the monitors in the device's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -13,7 +16,9 @@
 
 #include "harness/driver.h"
 #include "harness/environment.h"
+#include "harness/fresh_wine_prefix.h"
 #include "harness/pinewink_app.h"
+#include "harness/process.h"
 #include "harness/program_facts.h"
 #include "harness/stated_start.h"
 #include "harness/test_monitors.h"
@@ -25,8 +30,9 @@ namespace {
 
 struct Disconnect {
   const char* name;
-  int dx, dy;            // the drag from the corner
+  int dx, dy;            // the drag from the corner, in device pixels
   bool backInTheCorner;  // else it stays where it was put
+  int dpi = 96;          // other than 96: on a prefix of the case's own at that display scale
   friend void PrintTo(const Disconnect& d, std::ostream* os) { *os << d.name; }
 };
 
@@ -36,14 +42,27 @@ class WineMonitorDisconnected : public ::testing::TestWithParam<Disconnect> {
     E2E_REQUIRE_DISPLAY();
     E2E_REQUIRE_TWO_MONITORS();
     monitors_ = TestMonitors();
+    if (const int dpi = GetParam().dpi; dpi != 96) {
+      EnterStatedStart(driver_, "pinewink.exe");
+      prefix_.emplace(ArtifactDir() / "prefix");
+      ASSERT_TRUE(e2e::Run({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                       "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"})
+                      .Succeeded());
+      if (!std::getenv("PINEWINK_WINDOW_MANAGER")) {
+        // As the test environment's prefix: Wine manages its windows itself on a bare display.
+        e2e::Run({"wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/t",
+             "REG_SZ", "/d", "N", "/f"});
+      }
+    }
     second_ = SecondDevice();
     ASSERT_FALSE(second_.empty()) << "Wine sees one monitor: " << driver_.Call({"monitors"}).out;
     app_ = std::make_unique<Pinewink>(driver_);  // from the stated start: the pointer parked
     tree_ = app_->Ornament();
     WaitForQuietScreen(driver_, app_->App().WindowsPid());
     corner_ = driver_.Info(tree_).windowRect;
-    // The corner of the primary monitor, where the tree starts.
-    ASSERT_EQ(corner_.right, monitors_[0].left + monitors_[0].width - 2) << corner_;
+    // The corner of the primary monitor, where the tree starts, two program pixels in.
+    const int n = (GetParam().dpi + 48) / 96;
+    ASSERT_EQ(corner_.right, monitors_[0].left + (monitors_[0].width / n - 2) * n) << corner_;
   }
   void TearDown() override {
     app_.reset();
@@ -54,6 +73,7 @@ class WineMonitorDisconnected : public ::testing::TestWithParam<Disconnect> {
     driver_.Call({"set-display", second_, std::to_string(m.width), std::to_string(m.height),
                   std::to_string(m.left), std::to_string(m.top)});
     TurnOn(m);
+    prefix_.reset();
   }
 
   // Wine's name for the second monitor ("\\.\DISPLAY2"), found by its place.
@@ -75,6 +95,7 @@ class WineMonitorDisconnected : public ::testing::TestWithParam<Disconnect> {
   }
 
   Driver driver_;
+  std::optional<FreshWinePrefix> prefix_;
   std::vector<TestMonitor> monitors_;
   std::string second_;
   std::unique_ptr<Pinewink> app_;
@@ -112,7 +133,8 @@ TEST_P(WineMonitorDisconnected, ATreeNoMonitorShowsGoesBackToTheCornerOneShownSt
 INSTANTIATE_TEST_SUITE_P(
     Drags, WineMonitorDisconnected,
     ::testing::Values(Disconnect{"OntoTheMonitorDisconnected", 240, -400, true},
-                      Disconnect{"ElsewhereOnThePrimary", -300, -200, false}),
+                      Disconnect{"ElsewhereOnThePrimary", -300, -200, false},
+                      Disconnect{"OntoTheMonitorDisconnectedAt200Percent", 240, -400, true, 192}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
