@@ -2,23 +2,28 @@
 // panel at the foot of each (scripts/with-testenv --two-monitors): the tree stands just above the
 // primary monitor's own panel, not where the screen's one work area ends; dragged onto the
 // other monitor, which is then turned off as a monitor is unplugged, it is back in the corner,
-// the program still running; dragged elsewhere on the primary, it stays; the monitor's return
-// moves nothing.
+// the program still running and its music heard on; dragged elsewhere on the primary, it stays;
+// the monitor's return moves nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "harness/desktop.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/sink_recorder.h"
 #include "harness/test_monitors.h"
 #include "harness/tint2_panel.h"
 #include "harness/wait.h"
 #include "harness/x11_windows.h"
 #include "harness/xdo.h"
 #include "native_pinewink.h"
+#include "session_bus.h"
 
 namespace linux_e2e {
 namespace {
@@ -136,6 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unplug{"OntoTheMonitorTurnedOff", 240, -400, true},
                       Unplug{"ElsewhereOnThePrimary", -300, -200, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that repeats, opened through the desktop's media controls, plays on through the going
+// of the monitor the tree was on.
+TEST_F(X11Monitors, TheMusicGoesOnWhenTheTreesMonitorIsTurnedOff) {
+  LINUX_E2E_REQUIRE_SOUND();
+  PrivateSessionBus bus;
+  e2e::ScratchFolder music(ArtifactDir() / "music");
+  e2e::MakeToneMp3(music.Path() / "tone.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  StartProgram();
+  const XRect corner = CornerOf(PrimaryWorkArea());
+  ASSERT_TRUE(TreeComesTo(corner)) << "the tree stands at " << TreeText();
+  const e2e::xdo::Point from = program_->TreePixel();
+  e2e::xdo::Drag(from, {from.x + 240, from.y - 400}, 12);
+  ASSERT_TRUE(TreeComesTo({corner.left + 240, corner.top - 400, corner.right + 240,
+                           corner.bottom - 400}))
+      << "the drag left the tree at " << TreeText();
+  ASSERT_EQ(WaitForPlayerctl({"status"}, "Stopped"), "Stopped") << "not on the bus";
+  ASSERT_EQ(Playerctl({"open", "file://" + (music.Path() / "tone.mp3").string()}), "");
+  ASSERT_FALSE(e2e::WaitForTones(recorder, 1).empty()) << "nothing was heard";
+
+  const double unplugged = recorder.SoFar().Seconds();
+  e2e::TurnOff(monitors_[1]);
+  ASSERT_TRUE(TreeComesTo(corner)) << "the tree stands at " << TreeText();
+  // Heard on for three seconds past the unplugging: three more plays of the file.
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    const std::vector<e2e::HeardTone> tones = e2e::HeardTones(recorder.SoFar());
+    return !tones.empty() && tones.back().end > unplugged + 3 &&
+           e2e::SamePitch(tones.back().frequency, 880);
+  })) << "heard: " << e2e::Describe(e2e::HeardTones(recorder.SoFar()));
+  EXPECT_TRUE(program_->Process().Running()) << "the program ended with the monitor";
+}
 
 }  // namespace
 }  // namespace linux_e2e
