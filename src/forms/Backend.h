@@ -200,8 +200,9 @@ class Backend {
   // panel started, moved or gone, the screen resized); the metrics and WorkArea() then tell the
   // new state.  One listener: a later call replaces it, an empty function stops the calls.
   virtual void SetWorkAreaListener(std::function<void()> onChange) = 0;
-  // Whether any part of the rectangle lies on one of the monitors there are now: a window left
-  // where a monitor was before it went lies on none.
+  // Whether the monitors there are now show the rectangle, at least half of it (ShowsMostOf): a
+  // window left where a monitor was before it went lies on none, or only a sliver of it on one
+  // where the window manager pulled it back to the screen's edge.
   virtual bool ShowsOnAMonitor(const Rect& r) = 0;
   virtual Point CursorPos() = 0;
   // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).

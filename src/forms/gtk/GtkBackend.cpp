@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "forms/MonitorShare.h"
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/Dialogs.h"
@@ -132,13 +134,13 @@ void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
 bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
   GdkDisplay* display = gdk_display_get_default();
   const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  const GdkRectangle window{r.left, r.top, r.Width(), r.Height()};
+  std::vector<Rect> monitors;
   for (int i = 0; i < count; ++i) {
-    GdkRectangle geometry{};
-    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
-    if (gdk_rectangle_intersect(&window, &geometry, nullptr)) return true;
+    GdkRectangle g{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &g);
+    monitors.push_back(Rect::FromSize(g.x, g.y, g.width, g.height));
   }
-  return false;
+  return ShowsMostOf(r, monitors);
 }
 
 Point GtkBackend::CursorPos() {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "forms/FileMask.h"
+#include "forms/MonitorShare.h"
 #include "forms/Text.h"
 #include "forms/sim/SimCanvas.h"
 
@@ -151,10 +152,7 @@ void SimBackend::SetWorkAreaListener(std::function<void()> onChange) {
 }
 
 bool SimBackend::ShowsOnAMonitor(const Rect& r) {
-  if (monitors_.empty()) return true;
-  return std::any_of(monitors_.begin(), monitors_.end(), [&](const Rect& m) {
-    return r.left < m.right && m.left < r.right && r.top < m.bottom && m.top < r.bottom;
-  });
+  return monitors_.empty() || ShowsMostOf(r, monitors_);
 }
 
 void SimBackend::AnnounceWorkAreaChange() {

@@ -1,7 +1,9 @@
 #include "forms/win32/Win32Backend.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "forms/MonitorShare.h"
 #include "forms/Text.h"
 #include "forms/win32/Colors.h"
 #include "forms/win32/Dialogs.h"
@@ -103,10 +105,20 @@ Rect Win32Backend::WorkArea() {
   return scale_.ToProgram(Rect{area.left, area.top, area.right, area.bottom});
 }
 
-// A display change (WM_DISPLAYCHANGE) may take away the monitor a window stood on.
+namespace {
+BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT bounds, LPARAM into) {
+  reinterpret_cast<std::vector<Rect>*>(into)->push_back(
+      Rect{bounds->left, bounds->top, bounds->right, bounds->bottom});
+  return TRUE;
+}
+}  // namespace
+
+// A display change (WM_DISPLAYCHANGE) may take away the monitor a window stood on.  The
+// monitors are in device pixels.
 bool Win32Backend::ShowsOnAMonitor(const Rect& r) {
-  const RECT rect{r.left, r.top, r.right, r.bottom};
-  return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
+  std::vector<Rect> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return ShowsMostOf(scale_.ToDevice(r), monitors);
 }
 
 void Win32Backend::SetWorkAreaListener(std::function<void()> onChange) {

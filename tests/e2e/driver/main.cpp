@@ -11,6 +11,7 @@
 
 #include "arguments.h"
 #include "dialog_controls.h"
+#include "displays.h"
 #include "file_lock.h"
 #include "output.h"
 #include "process_facts.h"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "  resources PID                                 GDI/USER objects, handles, memory\n"
     "  metrics NAME|INDEX...                         SM_CXSCREEN=1024 ...\n"
     "  workarea                                      work_area=left top right bottom\n"
+    "  monitors                                      monitor=DEVICE left top right bottom...\n"
+    "  set-display DEVICE W H X Y                    that mode at that place; 0 0: detached\n"
     "  point X Y                                     the windows under a screen point\n"
     "  foreground                                    the foreground window\n"
     "  terminate PID [CODE]                          ends a process at once\n"
@@ -227,6 +230,16 @@ int WorkArea() {
   return 0;
 }
 
+int SetDisplayCommand(const Arguments& args) {
+  const auto& p = args.Positional();
+  if (p.size() != 5) return Fail("set-display needs a device, a width, a height, X and Y");
+  std::optional<unsigned long long> numbers[4];
+  for (int i = 0; i < 4; ++i)
+    if (!(numbers[i] = ParseNumber(p[i + 1]))) return Fail("set-display takes whole numbers");
+  return SetDisplay(p[0], static_cast<int>(*numbers[0]), static_cast<int>(*numbers[1]),
+                    static_cast<int>(*numbers[2]), static_cast<int>(*numbers[3]));
+}
+
 int WindowsAtPoint(const Arguments& args) {
   const auto& p = args.Positional();
   auto x = p.size() > 0 ? ParseNumber(p[0]) : std::nullopt;
@@ -289,6 +302,8 @@ int Dispatch(const std::wstring& command, const Arguments& args) {
   if (command == L"resources") return Resources(args);
   if (command == L"metrics") return Metrics(args);
   if (command == L"workarea") return WorkArea();
+  if (command == L"monitors") return PrintMonitors();
+  if (command == L"set-display") return SetDisplayCommand(args);
   if (command == L"point") return WindowsAtPoint(args);
   if (command == L"foreground") return Foreground();
   if (command == L"terminate") return Terminate(args);

@@ -45,6 +45,15 @@ int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<X
   return -1;
 }
 
+XRect CornerOf(const XRect& work) {
+  return {work.right - kTreeWidth - 2, work.bottom - kTreeHeight, work.right - 2, work.bottom};
+}
+
+std::string Text(const XRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
 std::vector<XRect> StoredOutline() {
   std::vector<XRect> rects;
   for (const imaging::Rect& r : imaging::DecodeRegionBlob(art::Find("TREE_OUTLINE")))

@@ -34,6 +34,11 @@ using e2e::MenuItem;
 
 // The outline stored with the program, in window coordinates.
 std::vector<XRect> StoredOutline();
+// Where the tree stands in a work area: its right edge two pixels in from the area's, its foot on
+// the area's bottom edge.
+XRect CornerOf(const XRect& work);
+// "left,top to right,bottom", for messages.
+std::string Text(const XRect& r);
 // Which of the frames the screen shows inside the outline at the window's place; -1 for none.
 // Pixels in `covered` (a screen rectangle) are not looked at.
 int FrameOnScreen(const e2e::Image& screen, const XRect& at, const std::vector<XRect>& outline,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +13,7 @@
 
 #include "harness/desktop.h"
 #include "harness/process.h"
+#include "harness/tint2_panel.h"
 #include "harness/wait.h"
 #include "harness/x11_windows.h"
 #include "harness/xdo.h"
@@ -25,39 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr XRect kWholeScreen{0, 0, 1024, 768};
-constexpr int kPanelSize = 30;
 
-// tint2, a desktop's panel, kPanelSize pixels thick along one edge of the screen, reserving that
-// edge (its strut) so that the window manager takes it off the work area.  Stopped with the
-// object.
-class Tint2Panel {
- public:
-  // position: tint2's panel_position, e.g. "bottom center horizontal", "center left vertical".
-  explicit Tint2Panel(const std::string& position) {
-    const std::filesystem::path config = ArtifactDir() / "tint2rc";
-    std::ofstream(config) << "panel_items = T\n"
-                          << "panel_size = 100% " << kPanelSize << "\n"
-                          << "panel_position = " << position << "\n"
-                          << "panel_layer = top\n"
-                          << "strut_policy = follow_size\n";
-    process_ = std::make_unique<e2e::ChildProcess>(
-        std::vector<std::string>{"tint2", "-c", config.string()}, ArtifactDir() / "tint2.log");
-  }
-
- private:
-  std::unique_ptr<e2e::ChildProcess> process_;
-};
-
-// Where the tree stands in a work area: its right edge two pixels in from the area's, its foot on
-// the area's bottom edge.
-XRect CornerOf(const XRect& work) {
-  return {work.right - kTreeWidth - 2, work.bottom - kTreeHeight, work.right - 2, work.bottom};
-}
-
-std::string Text(const XRect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
 
 class WorkArea : public ::testing::Test {
  protected:

@@ -167,7 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         MonitorChange{"ThePrimaryGoesAndTheSecondStays", {{1024, 0, 1824, 600}}, false},
         MonitorChange{"TheSecondShrinksAwayFromTheTree", {{0, 0, 1024, 768}, {1024, 0, 1224, 200}},
-                      true}),
+                      true},
+        // The tree stands at 1245..1322: a sliver of 7 of its 77 columns left on the screen is
+        // not in view (a window manager pulls a window left behind back that far), 39 are.
+        MonitorChange{"TheSecondKeepsASliverOfTheTree", {{0, 0, 1024, 768}, {1024, 0, 1252, 600}},
+                      true},
+        MonitorChange{"TheSecondKeepsMostOfTheTree", {{0, 0, 1024, 768}, {1024, 0, 1284, 600}},
+                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
