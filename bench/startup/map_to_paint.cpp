@@ -71,10 +71,14 @@ class FirstPaint {
       if (mapped != Clock::time_point{}) {
         // Mapped: the screen is read every fifth of a millisecond until the paint shows, a few
         // milliseconds of reads that the X server answers between the program's requests.
-        const std::vector<std::uint8_t> rgb = bench::ScreenPixels(display_, box.left, box.top, box.width, box.height);
+        // The clock stops when the screen that showed the paint has been read, not once the
+        // reading has been judged.
+        const std::vector<std::uint8_t> rgb =
+            bench::ScreenPixels(display_, box.left, box.top, box.width, box.height);
+        const Clock::time_point read = Clock::now();
         const bool painted = tree ? look_.FrameIn(rgb) >= 0 : OneColourOtherThan(rgb, before);
         if (!painted) usleep(200);
-        if (painted) ms = std::chrono::duration<double, std::milli>(Clock::now() - mapped).count();
+        if (painted) ms = std::chrono::duration<double, std::milli>(read - mapped).count();
         continue;
       }
       if (!XPending(display_)) {

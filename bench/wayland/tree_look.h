@@ -24,10 +24,12 @@ class TreeLook {
   int FrameIn(std::span<const std::uint8_t> rgb) const;
 
  private:
-  bool Inside(int x, int y) const;
-
   std::vector<imaging::IndexedImage> frames_;
-  std::vector<imaging::Rect> outline_;
+  // Whether each pixel of the tree's rectangle, row by row, lies inside the outline: worked out
+  // once, so that judging a picture costs a pass over its pixels and not a search of the
+  // outline's rectangles for each (milliseconds a picture, which a timing that judges the screen
+  // between its reads would count as time the tree took).
+  std::vector<bool> inside_;
 };
 
 }  // namespace bench

@@ -12,7 +12,7 @@ const LoadedPulse& LoadPulse() {
   static LoadedPulse loaded;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
       const char* why = dlerror();
       loaded.failure = why ? why : "libpulse.so.0 cannot be loaded";

@@ -30,18 +30,19 @@ using namespace std::chrono_literals;
 // Pause() drops the queue and the playback thread re-sends from the position last heard.
 //
 // What it costs is mostly waking up: the PCM goes to the server in pieces of a good part of the
-// queue, each when the server asks for it, and the server's clock is asked for only a few times
-// a second; the position heard is what was written less the latency the library interpolates
-// from those answers.
+// queue, each when the server asks for it, and the server's clock is asked for only when the
+// server has been quiet for a while (a server that plays asks for more often enough to show that
+// it lives); the position heard is what was written less the latency the library interpolates
+// from its own occasional timing updates.
 class PulseOutput final : public Output {
  public:
   // How long a server may take to accept a connection and a stream.
   static constexpr std::chrono::seconds kConnectLimit{5};
-  // How long the thread sleeps at most without news from the server, and how often it asks for
-  // the server's clock while it waits: both well inside the stall watch's limit, and the look
-  // longer than the time between two requests for a piece, so that a stream that plays wakes
-  // the thread only when it asks. Asked at every look, the server answers well within
-  // kSilentAfter.
+  // How long the thread sleeps at most without news from the server, and how long the server
+  // may be quiet before the thread asks for its clock at a look: both well inside the stall
+  // watch's limit, and the look longer than the time between two requests for a piece, so that
+  // a stream that plays wakes the thread only when it asks, and is never asked for its clock.
+  // A quiet server is asked at every look, and answers well within kSilentAfter.
   static constexpr std::chrono::milliseconds kLookInterval{500};
   static constexpr std::chrono::milliseconds kTimingInterval{400};
   // The most that the end waits for the sink after a drain: its latency, at most a quarter of
@@ -205,12 +206,14 @@ class PulseOutput final : public Output {
     lastNews_ = Clock::now();
   }
 
-  // The server is asked for its clock every kTimingInterval: one that has said nothing for
-  // several of those has hung (stopped, or stuck in a driver), with the stream still its own.
-  bool ServerSilent() {
+  // Whether the server has said nothing (no request, answer or change) for `span`.
+  bool QuietFor(Clock::duration span) {
     std::lock_guard<std::mutex> lock(wakeMutex_);
-    return Clock::now() - lastNews_ >= kSilentAfter;
+    return Clock::now() - lastNews_ >= span;
   }
+  // A quiet server is asked for its clock every kTimingInterval: one that has said nothing for
+  // several of those has hung (stopped, or stuck in a driver), with the stream still its own.
+  bool ServerSilent() { return QuietFor(kSilentAfter); }
 
   // Sleeps until there is news, an interrupt, or `atMost` has passed. News that came since the
   // last sleep ends this one at once, so none is missed between a look and the sleep.
@@ -453,8 +456,11 @@ class PulseOutput final : public Output {
         notRead = std::max<int64_t>(0, timing->write_index - timing->read_index) -
                   PlayedSinceTiming(*timing);
       }
-      if (Clock::now() - lastTimingRequest_ >= kTimingInterval) {
-        lastTimingRequest_ = Clock::now();
+      // A server that plays asks for more at least once a piece, which says as much as an
+      // answer would: its clock is asked for only once it has been quiet for a while.
+      const Clock::time_point now = Clock::now();
+      if (now - lastTimingRequest_ >= kTimingInterval && QuietFor(kTimingInterval)) {
+        lastTimingRequest_ = now;
         if (pa_operation* asking =
                 pa_->updateTimingInfo(stream_, &PulseOutput::OnTimingAnswered, this))
           pa_->operationUnref(asking);

@@ -205,6 +205,7 @@ void GtkWindowPeer::Show(bool activate) {
   if (!gtk_widget_get_visible(Widget())) {
     surface_->BeforeShow(position_);  // shown again: back here
     gtk_widget_show(Widget());
+    surface_->Shown();
   }
   if (activates) gtk_window_present(window);
 }

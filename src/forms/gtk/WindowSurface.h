@@ -42,6 +42,8 @@ class WindowSurface {
   virtual Point Place(Point topLeft, Point size, std::optional<Point> pointer) = 0;
   // The window is about to be mapped (again) at that place.
   virtual void BeforeShow(Point topLeft) = 0;
+  // The window has just been mapped (again), before the loop has run.
+  virtual void Shown() {}
   // The outline both for the eye and for the mouse; applied again at every change of scale.
   virtual void SetOutline(const Outline& outline) = 0;
   virtual void ApplyOutline() = 0;

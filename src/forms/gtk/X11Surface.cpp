@@ -57,6 +57,14 @@ void X11Surface::BeforeShow(Point topLeft) {
   gtk_window_move(window_, topLeft.x, topLeft.y);  // shown again: back where it was
 }
 
+// A window that covers every pixel itself is painted as it is mapped: the first frame goes to the
+// X server in the same flush as the map, instead of waiting for the rest of the program's start
+// and for the loop to hear the expose (which still repaints it, as it does a window whose map a
+// window manager holds back until the frame is ready).
+void X11Surface::Shown() {
+  if (PaintsDirectly()) PaintDirectNow();
+}
+
 void X11Surface::SetOutline(const Outline& outline) {
   outline_ = outline;
   ApplyOutline();

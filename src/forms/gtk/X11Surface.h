@@ -25,6 +25,7 @@ class X11Surface : public WindowSurface {
   void Realized(Point clientSize) override;
   Point Place(Point topLeft, Point size, std::optional<Point> pointer) override;
   void BeforeShow(Point topLeft) override;
+  void Shown() override;
   void SetOutline(const Outline& outline) override;
   void ApplyOutline() override;
   void SetTopMost(bool topMost) override;

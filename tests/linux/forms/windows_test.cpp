@@ -1,12 +1,13 @@
 // The GTK backend's windows on a real X display, looked at from outside: cut to a stored outline
-// for the eye and the mouse, keep-above and without taskbar or pager entry under a window
-// manager, the drag loop that follows the pointer until the release while timers tick, and the
-// work area the window manager announces.
+// for the eye and the mouse, painted as they are mapped, keep-above and without taskbar or pager
+// entry under a window manager, the drag loop that follows the pointer until the release while
+// timers tick, and the work area the window manager announces.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "GtkTestSupport.h"
+#include "forms/gtk/GtkWindowPeer.h"
 #include "harness/process.h"
 #include "harness/x11_windows.h"
 #include "imaging/RegionBlob.h"
@@ -87,6 +88,34 @@ TEST_F(Windows, ADamagedOutlineLeavesTheWindowAsItWas) {
   gdk_display_sync(gdk_display_get_default());
   EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Bounding), expected);
   EXPECT_EQ(x_->Shape(window->Handle(), linux_e2e::ShapeKind::Input), expected);
+}
+
+// A window whose paint handler covers every pixel (the tree) shows its first frame with its map,
+// before the loop has run and heard the expose: the program's start goes on after the show.
+TEST_F(Windows, AWindowThatCoversItsPixelsIsPaintedAsItIsMapped) {
+  struct Painter : ScriptedListener {
+    void OnPaint(forms::Canvas& canvas) override {
+      canvas.FillRect(forms::Rect{0, 0, 40, 30}, forms::RGB(20, 200, 60));
+    }
+  } painter;
+  forms::WindowParams params;
+  params.kind = forms::WindowKind::Ornament;
+  params.caption = L"backend test";
+  params.bounds = forms::Rect::FromSize(50, 60, 40, 30);
+  params.paintsBackground = false;
+  auto window = backend_->CreateWindowPeer(params, painter);
+  window->Show(false);
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_display_sync(display);  // the map and whatever followed it handled; no event read
+  ASSERT_TRUE(x_->Viewable(window->Handle()));
+  auto* peer = dynamic_cast<forms::gtk::GtkWindowPeer*>(window.get());
+  ASSERT_NE(peer, nullptr);
+  GdkWindow* gdk = gtk_widget_get_window(peer->Widget());
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk, 20, 15, 1, 1);
+  ASSERT_NE(pixel, nullptr);
+  const guchar* rgb = gdk_pixbuf_read_pixels(pixel);
+  EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{20, 200, 60}));
+  g_object_unref(pixel);
 }
 
 TEST_F(UnderAWindowManager, TopMostIsKeepAboveAndNoWindowHasATaskbarOrPagerEntry) {
