@@ -212,6 +212,12 @@ bool SwaySession::IsFocused(const std::string& title) const {
   return matched.Succeeded();
 }
 
+std::string SwaySession::Tree() const {
+  const e2e::CommandResult tree = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree", "-r"});
+  if (!tree.Succeeded()) throw std::runtime_error("sway gave no tree: " + tree.err);
+  return tree.out;
+}
+
 void SwaySession::Command(const std::string& command) const {
   const e2e::CommandResult done = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), command});
   if (!done.Succeeded())

@@ -1,0 +1,180 @@
+// The native pinewink's dialogs on a small HiDPI Wayland output (sway, headless, 1024 x 768 at
+// scale 2: 512 x 384 logical pixels, less than a file chooser asks for): the choosers, the error
+// box and About each lie whole on the output, floating (sway tiles a window it does not take for
+// a dialog, and cuts it to the tile), as sway's tree has them; and their buttons are pressed with
+// the pointer where the screen shows them: the file chooser's "Open" plays the file typed, the
+// folder chooser's "Select" the folder, About's "close" closes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/desktop.h"
+#include "harness/heard_tones.h"
+#include "harness/media.h"
+#include "harness/sink_recorder.h"
+#include "harness/sway_session.h"
+#include "harness/sway_tree.h"
+#include "harness/wait.h"
+#include "wayland_pinewink.h"
+
+namespace linux_e2e {
+namespace {
+
+constexpr e2e::Pixel kWallpaper{0x30, 0x60, 0x90};
+constexpr int kScale = 2;
+
+// The pixels of the screen inside a rectangle of the layout.
+std::vector<e2e::Pixel> PixelsIn(const e2e::Image& screen, const LayoutRect& r) {
+  std::vector<e2e::Pixel> pixels;
+  for (int y = r.y; y < r.y + r.height && y < screen.height; ++y)
+    for (int x = r.x; x < r.x + r.width && x < screen.width; ++x) pixels.push_back(screen.At(x, y));
+  return pixels;
+}
+
+class LayerSurfaceDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LINUX_E2E_REQUIRE_SWAY();
+    sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, kScale);
+    sway_->PointerTo(2, 2);
+    music_ = std::make_unique<e2e::ScratchFolder>(ArtifactDir() / "music");
+  }
+  void TearDown() override {
+    program_.reset();
+    sway_.reset();
+  }
+
+  WaylandPinewink& Start() {
+    program_ = std::make_unique<WaylandPinewink>(*sway_, music_->Path(), Corner());
+    return *program_;
+  }
+  static XRect Corner() { return WaylandPinewink::Corner(0, kScale); }
+
+  // The dialog of this title once it has the keyboard and lies whole on the output, floating;
+  // empty (the failure recorded) when it does not within the common deadline.
+  std::optional<SwayWindow> WholeAndFloating(const std::string& title) {
+    if (!e2e::WaitUntil([&] { return sway_->IsFocused(title); })) {
+      ADD_FAILURE() << "no \"" << title << "\" window has the keyboard";
+      return std::nullopt;
+    }
+    std::optional<SwayWindow> window;
+    std::optional<LayoutRect> output;
+    const bool fits = e2e::WaitUntil([&] {
+      const std::string tree = sway_->Tree();
+      window = WindowInTree(tree, title);
+      output = window ? OutputInTree(tree, window->output) : std::nullopt;
+      return window && output && window->floating && output->Contains(window->rect);
+    });
+    if (fits) return window;
+    if (!window) {
+      ADD_FAILURE() << "sway's tree has no \"" << title << "\" window";
+    } else {
+      ADD_FAILURE() << "\"" << title << "\" is " << (window->floating ? "floating" : "tiled")
+                    << " at " << window->rect.x << "," << window->rect.y << " "
+                    << window->rect.width << "x" << window->rect.height << " on an output of "
+                    << (output ? output->width : 0) << "x" << (output ? output->height : 0);
+    }
+    return std::nullopt;
+  }
+  bool Gone(const std::string& title) {
+    return e2e::WaitUntil([&] { return !WindowInTree(sway_->Tree(), title); });
+  }
+  // Waits until what was typed into the window shows: its pixels changed since `before`, and
+  // stand still.  The keys reach the program some time after they were sent.
+  void WaitForTheTypingToShow(const LayoutRect& window, const std::vector<e2e::Pixel>& before) {
+    std::vector<e2e::Pixel> last;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+      const std::vector<e2e::Pixel> now =
+          PixelsIn(sway_->Screenshot(ArtifactDir() / "typing.png"), window);
+      const bool settled = now != before && now == last;
+      last = now;
+      return settled;
+    })) << "the typed text never showed in the window";
+  }
+  // A chooser's accept button: the right-most of its header bar.
+  static std::pair<int, int> AcceptButton(const LayoutRect& chooser) {
+    return {chooser.x + chooser.width - 45, chooser.y + 22};
+  }
+
+  std::unique_ptr<SwaySession> sway_;
+  std::unique_ptr<e2e::ScratchFolder> music_;
+  std::unique_ptr<WaylandPinewink> program_;
+};
+
+struct ChooserCase {
+  const char* name;
+  MenuItem item;
+  const char* title;
+  bool folder;  // a folder is chosen, else a file
+};
+
+class LayerSurfaceChoosers : public LayerSurfaceDialogs,
+                             public ::testing::WithParamInterface<ChooserCase> {};
+
+TEST_P(LayerSurfaceChoosers, LieWholeOnTheOutputFloatingAndTheirAcceptButtonIsPressedThere) {
+  LINUX_E2E_REQUIRE_SOUND();
+  const ChooserCase& chooser = GetParam();
+  const std::filesystem::path folder = music_->Path() / "carols";
+  std::filesystem::create_directories(folder);
+  e2e::MakeToneMp3(folder / "carol.mp3", 880, 1.0);
+  e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
+  WaylandPinewink& program = Start();
+
+  program.Choose(chooser.item, Corner());
+  const std::optional<SwayWindow> dialog = WholeAndFloating(chooser.title);
+  ASSERT_TRUE(dialog);
+  const std::vector<e2e::Pixel> before =
+      PixelsIn(sway_->Screenshot(ArtifactDir() / "chooser.png"), dialog->rect);
+  sway_->Key("ctrl+l");
+  sway_->Type((chooser.folder ? folder : folder / "carol.mp3").string());
+  ASSERT_NO_FATAL_FAILURE(WaitForTheTypingToShow(dialog->rect, before));
+  const auto [x, y] = AcceptButton(dialog->rect);
+  sway_->Click(x, y, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_TRUE(Gone(chooser.title)) << "the click on the accept button left the chooser up";
+  const std::vector<e2e::HeardTone> tones = e2e::WaitForTones(recorder, 1);
+  ASSERT_FALSE(tones.empty()) << "the choice was not heard";
+  EXPECT_TRUE(e2e::SamePitch(tones.front().frequency, 880));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtScale2, LayerSurfaceChoosers,
+    ::testing::Values(ChooserCase{"PlayFile", MenuItem::kPlayFile, "Open", false},
+                      ChooserCase{"MusicBox", MenuItem::kMusicBox, kFolderBrowserCaption, true}),
+    [](const ::testing::TestParamInfo<ChooserCase>& info) { return info.param.name; });
+
+TEST_F(LayerSurfaceDialogs, TheErrorBoxLiesWholeOnTheOutputFloatingAndAnswers) {
+  e2e::WriteFile(music_->Path() / "noise.mp3", e2e::RandomBytes(200000));
+  WaylandPinewink& program = Start();
+  program.Choose(MenuItem::kPlayFile, Corner());
+  ASSERT_TRUE(WholeAndFloating("Open"));
+  sway_->Key("ctrl+l");
+  sway_->Type((music_->Path() / "noise.mp3").string());
+  sway_->Key("Return");
+  ASSERT_TRUE(WholeAndFloating(kApplicationTitle));
+  sway_->Key("Return");  // its OK
+  EXPECT_TRUE(Gone(kApplicationTitle)) << "OK left the error box up";
+  EXPECT_TRUE(program.ShowsTreeAt(Corner()));
+}
+
+TEST_F(LayerSurfaceDialogs, AboutLiesWholeOnTheOutputFloatingAndItsCloseButtonClosesIt) {
+  WaylandPinewink& program = Start();
+  program.Choose(MenuItem::kAbout, Corner());
+  const std::optional<SwayWindow> about = WholeAndFloating("About");
+  ASSERT_TRUE(about);
+  // "close" in the client area's bottom-left (8,108 to 41,128 of 289 x 149), below the title
+  // bar that the toolkit draws.
+  const int clientTop = about->rect.y + about->rect.height - 149;
+  sway_->Click(about->rect.x + 24, clientTop + 118, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_TRUE(Gone("About")) << "its close button left the About window up";
+  EXPECT_TRUE(program.Process().Running());
+}
+
+}  // namespace
+}  // namespace linux_e2e
