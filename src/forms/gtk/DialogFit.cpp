@@ -22,22 +22,6 @@ bool StillListed(GdkMonitor* monitor) {
   return false;
 }
 
-// The tree among the program's windows: the layer surface kept to an output's bottom-right
-// corner (its hint keeps to the top-left one).
-GtkWindow* ShownTree() {
-  GtkWindow* tree = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* w = windows; w && !tree; w = w->next) {
-    GtkWindow* window = GTK_WINDOW(w->data);
-    if (gtk_layer_is_layer_window(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
-        gtk_layer_get_anchor(window, GTK_LAYER_SHELL_EDGE_BOTTOM) &&
-        gtk_layer_get_anchor(window, GTK_LAYER_SHELL_EDGE_RIGHT))
-      tree = window;
-  }
-  g_list_free(windows);
-  return tree;
-}
-
 // The room a dialog may take on the output: nine tenths of its work area, in its middle (a
 // Wayland client learns nothing of the panels, which a compositor keeps clear of the dialog).
 GdkRectangle RoomOn(GdkMonitor* monitor) {
@@ -58,17 +42,13 @@ void ReleaseOnceActive(GObject* window, GParamSpec*, gpointer) {
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, nullptr, GdkWindowHints(0));
 }
 
-void FixSize(GtkWindow* window, int width, int height) {
+void FixSizeUntilShown(GtkWindow* window, int width, int height) {
+  if (!OnLayerShell()) return;  // a window manager floats a dialog by its kind
   GdkGeometry fixed{};
   fixed.min_width = fixed.max_width = width;
   fixed.min_height = fixed.max_height = height;
   gtk_window_set_geometry_hints(window, nullptr, &fixed,
                                 GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-}
-
-void FixSizeUntilShown(GtkWindow* window, int width, int height) {
-  if (!OnLayerShell()) return;  // a window manager floats a dialog by its kind
-  FixSize(window, width, height);
   g_signal_connect(window, "notify::is-active", G_CALLBACK(ReleaseOnceActive), nullptr);
 }
 
@@ -125,17 +105,19 @@ void FitOnShow(GtkWidget* chooser, gpointer data) {
   FixSizeUntilShown(window, width, height);
 }
 
-}  // namespace
-
+// The output a dialog of this parent (null: none) is fitted to: under layer shell the tree's,
+// when the parent is the tree, else the primary monitor.
 GdkMonitor* OutputForDialogs(GtkWindow* parent) {
   if (OnLayerShell()) {
-    GtkWindow* tree = parent && gtk_layer_is_layer_window(parent) ? parent : ShownTree();
-    if (GdkMonitor* output = tree ? gtk_layer_get_monitor(tree) : nullptr;
+    if (GdkMonitor* output =
+            parent && gtk_layer_is_layer_window(parent) ? gtk_layer_get_monitor(parent) : nullptr;
         output && StillListed(output))
       return output;
   }
   return PrimaryMonitor();
 }
+
+}  // namespace
 
 void FitChooserToOutput(GtkWidget* chooser, GtkWindow* parent) {
   GdkMonitor* output = OutputForDialogs(parent);
@@ -147,21 +129,6 @@ void FitChooserToOutput(GtkWidget* chooser, GtkWindow* parent) {
                              smallest.width > room.width || smallest.height > room.height};
   if (fit->scrolls) ScrollTheContents(chooser);
   g_signal_connect_data(chooser, "show", G_CALLBACK(FitOnShow), fit, &ForgetFit, G_CONNECT_AFTER);
-}
-
-void FitMessageBoxToOutput(GtkWidget* box, GtkWindow* parent) {
-  GdkMonitor* output = OutputForDialogs(parent);
-  if (!output) return;
-  const GdkRectangle room = RoomOn(output);
-  GtkRequisition natural{};
-  gtk_widget_get_preferred_size(box, nullptr, &natural);
-  if (natural.width <= room.width) return;  // as it is: a box of its own fixed size
-  // As wide as the room, its text wrapped to that width, and of that size for good.
-  int height = 0;
-  gtk_widget_get_preferred_height_for_width(box, room.width, nullptr, &height);
-  gtk_window_set_resizable(GTK_WINDOW(box), TRUE);
-  gtk_window_set_default_size(GTK_WINDOW(box), room.width, height);
-  FixSize(GTK_WINDOW(box), room.width, height);
 }
 
 }  // namespace forms::gtk

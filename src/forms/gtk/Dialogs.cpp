@@ -149,7 +149,6 @@ void RunErrorBox(GtkWindow* parent, const std::wstring& caption, const std::wstr
   gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), icon);
   G_GNUC_END_IGNORE_DEPRECATIONS
   gtk_widget_show(icon);
-  FitMessageBoxToOutput(box, parent);
   dialog.Run();
 }
 

@@ -72,7 +72,7 @@ e2e::Image LogicalPixels(const e2e::Image& device, int n) {
 }  // namespace
 
 std::string MissingSway() {
-  for (const char* program : {"sway", "swaymsg", "grim", "wayvnc", "setpriv"})
+  for (const char* program : {"sway", "swaymsg", "grim", "wayvnc", "jq", "setpriv"})
     if (!OnPath(program)) return program;
   if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
   return {};

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ namespace linux_e2e {
 namespace {
 
 constexpr e2e::Pixel kWallpaper{0x30, 0x60, 0x90};
-constexpr int kScale = 2;
 
 // The pixels of the screen inside a rectangle of the layout.
 std::vector<e2e::Pixel> PixelsIn(const e2e::Image& screen, const LayoutRect& r) {
@@ -40,8 +40,6 @@ class LayerSurfaceDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     LINUX_E2E_REQUIRE_SWAY();
-    sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, kScale);
-    sway_->PointerTo(2, 2);
     music_ = std::make_unique<e2e::ScratchFolder>(ArtifactDir() / "music");
   }
   void TearDown() override {
@@ -49,11 +47,15 @@ class LayerSurfaceDialogs : public ::testing::Test {
     sway_.reset();
   }
 
-  WaylandPinewink& Start() {
+  // On an output of 1024 x 768 device pixels at this scale.
+  WaylandPinewink& Start(int scale = 2) {
+    scale_ = scale;
+    sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, scale);
+    sway_->PointerTo(2, 2);
     program_ = std::make_unique<WaylandPinewink>(*sway_, music_->Path(), Corner());
     return *program_;
   }
-  static XRect Corner() { return WaylandPinewink::Corner(0, kScale); }
+  XRect Corner() const { return WaylandPinewink::Corner(0, scale_); }
 
   // The dialog of this title once it has the keyboard and lies whole on the output, floating;
   // empty (the failure recorded) when it does not within the common deadline.
@@ -104,6 +106,7 @@ class LayerSurfaceDialogs : public ::testing::Test {
   std::unique_ptr<SwaySession> sway_;
   std::unique_ptr<e2e::ScratchFolder> music_;
   std::unique_ptr<WaylandPinewink> program_;
+  int scale_ = 1;
 };
 
 struct ChooserCase {
@@ -111,6 +114,7 @@ struct ChooserCase {
   MenuItem item;
   const char* title;
   bool folder;  // a folder is chosen, else a file
+  friend std::ostream& operator<<(std::ostream& out, const ChooserCase& c) { return out << c.name; }
 };
 
 class LayerSurfaceChoosers : public LayerSurfaceDialogs,
@@ -148,11 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooserCase{"MusicBox", MenuItem::kMusicBox, kFolderBrowserCaption, true}),
     [](const ::testing::TestParamInfo<ChooserCase>& info) { return info.param.name; });
 
-TEST_F(LayerSurfaceDialogs, TheErrorBoxLiesWholeOnTheOutputFloatingAndAnswers) {
+// At scale 4 the output (256 x 192) is narrower than the box's text would make it: the text
+// wraps within the output.  (The chooser that comes first cannot be whole there: its title bar
+// alone is wider.  It is answered by the keyboard.)
+class LayerSurfaceErrorBox : public LayerSurfaceDialogs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LayerSurfaceErrorBox, LiesWholeOnTheOutputFloatingAndAnswers) {
   e2e::WriteFile(music_->Path() / "noise.mp3", e2e::RandomBytes(200000));
-  WaylandPinewink& program = Start();
+  WaylandPinewink& program = Start(GetParam());
   program.Choose(MenuItem::kPlayFile, Corner());
-  ASSERT_TRUE(WholeAndFloating("Open"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); })) << "no file chooser";
   sway_->Key("ctrl+l");
   sway_->Type((music_->Path() / "noise.mp3").string());
   sway_->Key("Return");
@@ -161,6 +170,11 @@ TEST_F(LayerSurfaceDialogs, TheErrorBoxLiesWholeOnTheOutputFloatingAndAnswers) {
   EXPECT_TRUE(Gone(kApplicationTitle)) << "OK left the error box up";
   EXPECT_TRUE(program.ShowsTreeAt(Corner()));
 }
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, LayerSurfaceErrorBox, ::testing::Values(2, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "x" + std::to_string(info.param);
+                         });
 
 TEST_F(LayerSurfaceDialogs, AboutLiesWholeOnTheOutputFloatingAndItsCloseButtonClosesIt) {
   WaylandPinewink& program = Start();
