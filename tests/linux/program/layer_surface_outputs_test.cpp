@@ -7,6 +7,7 @@
 // beneath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -119,6 +120,40 @@ TEST_F(LayerSurfaceOutputs, AfterAScaleChangeADraggedTreeKeepsItsPlaceAndADragMo
   DragTree(kept, kept.left - 50, kept.top);
   EXPECT_TRUE(program_->ShowsTreeAt(TreeAt(kept.left - 50, kept.top)))
       << "a drag of 50 logical pixels did not move the tree 50 logical pixels on the screen";
+}
+
+TEST_F(LayerSurfaceOutputs, TheHintOfATreeOnTheSecondOutputOpensThere) {
+  StartOnTwoOutputs();
+  const XRect onSecond = TreeAt(SwaySession::kWidth + 300, 200);
+  DragTree(WaylandPinewink::Corner(), onSecond.left, onSecond.top);
+  ASSERT_TRUE(program_->ShowsTreeAt(onSecond));
+  // Pixels that are not the wallpaper on each output, the tree's own and the pointer's in the
+  // first output's top-left corner left out.
+  const auto bubblePixels = [&](bool second) {
+    const e2e::Image screen = sway_->Screenshot(ArtifactDir() / "hint.png");
+    const int left = second ? SwaySession::kWidth : 0;
+    const int right = second ? SwaySession::kWidth + kSecondWidth : SwaySession::kWidth;
+    int count = 0;
+    for (int y = 0; y < std::min(screen.height, second ? kSecondHeight : SwaySession::kHeight); ++y)
+      for (int x = left; x < right && x < screen.width; ++x)
+        if (!(x < 50 && y < 50) && !(x >= onSecond.left && x < onSecond.right && y >= onSecond.top && y < onSecond.bottom) && !(screen.At(x, y) == kWallpaper))
+          ++count;
+    return count;
+  };
+  // Onto the tree, and once there a pixel further, as a hand moves it (the pause starts with a
+  // movement over the tree).
+  const int x = onSecond.left + kTreeWidth / 2, y = onSecond.top + kTreeHeight / 2;
+  sway_->PointerTo(x, y);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return program_->FrameAt(onSecond) < 0; }));
+  sway_->PointerTo(x + 1, y);
+  int onTheTrees = 0, onTheOther = 0;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    onTheTrees = bubblePixels(true);
+    onTheOther = bubblePixels(false);
+    return onTheTrees > 200 || onTheOther > 200;
+  })) << "no hint came";
+  EXPECT_GT(onTheTrees, 200) << "no hint on the tree's output";
+  EXPECT_EQ(onTheOther, 0) << "the hint, or some of it, opened on the other output";
 }
 
 // The first pixel outside the outline beside its top-most row (the star's point), in the tree.
