@@ -108,6 +108,13 @@ int NestedSway::OutputCount() const {
   return count;
 }
 
+std::string NestedSway::Tree() const {
+  const e2e::CommandResult tree =
+      e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree", "-r"});
+  if (!tree.Succeeded()) throw std::runtime_error("sway gave no tree: " + tree.err);
+  return tree.out;
+}
+
 void NestedSway::CloseOutput(const std::string& name) const {
   const int before = OutputCount();
   if (!e2e::Run({"wmctrl", "-c", name}).Succeeded())

@@ -33,6 +33,8 @@ class NestedSway {
   void CloseOutput(const std::string& name) const;
   // The outputs sway has now.
   int OutputCount() const;
+  // sway's tree of outputs, workspaces and windows, as JSON (see sway_tree.h).
+  std::string Tree() const;
 
  private:
   std::filesystem::path runtimeDir_;

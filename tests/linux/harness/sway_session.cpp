@@ -1,9 +1,7 @@
 #include "harness/sway_session.h"
 
 #include <X11/Xlib.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,22 +21,6 @@ namespace {
 bool OnPath(const char* program) {
   return e2e::Run({"sh", "-c", std::string("command -v ") + program}, std::chrono::seconds(10))
       .Succeeded();
-}
-
-// A port nobody listens on now, for the VNC server.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof any;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) != 0) {
-    if (fd >= 0) close(fd);
-    throw std::runtime_error("no free port for the VNC server");
-  }
-  close(fd);
-  return ntohs(any.sin_port);
 }
 
 std::string Hex(e2e::Pixel p) {
@@ -128,7 +110,7 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
 void SwaySession::StartVnc(const std::string& output, int left, const std::filesystem::path& log) {
   OutputInput added;
   added.left = left;
-  const int port = FreePort();
+  const int port = FreeLoopbackPort();
   added.server = std::make_unique<e2e::ChildProcess>(
       ClientCommand({"wayvnc", "-o", output, "127.0.0.1", std::to_string(port)}), log);
   // The server takes connections once it has the output and has made its pointer and keyboard.

@@ -47,10 +47,12 @@ class LayerSurfaceDialogs : public ::testing::Test {
     sway_.reset();
   }
 
-  // On an output of 1024 x 768 device pixels at this scale.
-  WaylandPinewink& Start(int scale = 2) {
+  // On an output of 1024 x 768 device pixels at this scale, and when asked, a second one of
+  // 800 x 600 right of it.
+  WaylandPinewink& Start(int scale = 2, bool secondOutput = false) {
     scale_ = scale;
     sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, scale);
+    if (secondOutput) sway_->AddSecondOutput(800, 600);
     sway_->PointerTo(2, 2);
     program_ = std::make_unique<WaylandPinewink>(*sway_, music_->Path(), Corner());
     return *program_;
@@ -64,20 +66,26 @@ class LayerSurfaceDialogs : public ::testing::Test {
       ADD_FAILURE() << "no \"" << title << "\" window has the keyboard";
       return std::nullopt;
     }
+    return WholeAndFloatingOn(title);
+  }
+  // The same of a window that need not have the keyboard, on the output named if one is.
+  std::optional<SwayWindow> WholeAndFloatingOn(const std::string& title,
+                                               const std::string& outputName = "") {
     std::optional<SwayWindow> window;
     std::optional<LayoutRect> output;
     const bool fits = e2e::WaitUntil([&] {
       const std::string tree = sway_->Tree();
       window = WindowInTree(tree, title);
       output = window ? OutputInTree(tree, window->output) : std::nullopt;
-      return window && output && window->floating && output->Contains(window->rect);
+      return window && output && window->floating && output->Contains(window->rect) &&
+             (outputName.empty() || window->output == outputName);
     });
     if (fits) return window;
     if (!window) {
       ADD_FAILURE() << "sway's tree has no \"" << title << "\" window";
     } else {
       ADD_FAILURE() << "\"" << title << "\" is " << (window->floating ? "floating" : "tiled")
-                    << " at " << window->rect.x << "," << window->rect.y << " "
+                    << " on " << window->output << " at " << window->rect.x << "," << window->rect.y << " "
                     << window->rect.width << "x" << window->rect.height << " on an output of "
                     << (output ? output->width : 0) << "x" << (output ? output->height : 0);
     }
@@ -97,6 +105,13 @@ class LayerSurfaceDialogs : public ::testing::Test {
       last = now;
       return settled;
     })) << "the typed text never showed in the window";
+  }
+  // Clicks About's "close" (8,108 to 41,128 in its client area of 289 x 149, which lies below the
+  // title bar that the toolkit draws).
+  void ClickClose(const SwayWindow& about) {
+    const int clientTop = about.rect.y + about.rect.height - 149;
+    sway_->Click(about.rect.x + 24, clientTop + 118, "button1");
+    sway_->PointerTo(2, 2);
   }
   // A chooser's accept button: the right-most of its header bar.
   static std::pair<int, int> AcceptButton(const LayoutRect& chooser) {
@@ -181,11 +196,39 @@ TEST_F(LayerSurfaceDialogs, AboutLiesWholeOnTheOutputFloatingAndItsCloseButtonCl
   program.Choose(MenuItem::kAbout, Corner());
   const std::optional<SwayWindow> about = WholeAndFloating("About");
   ASSERT_TRUE(about);
-  // "close" in the client area's bottom-left (8,108 to 41,128 of 289 x 149), below the title
-  // bar that the toolkit draws.
-  const int clientTop = about->rect.y + about->rect.height - 149;
-  sway_->Click(about->rect.x + 24, clientTop + 118, "button1");
-  sway_->PointerTo(2, 2);
+  ClickClose(*about);
+  EXPECT_TRUE(Gone("About")) << "its close button left the About window up";
+  EXPECT_TRUE(program.Process().Running());
+}
+
+// The output of the tree, and of the About window open beside it, goes (sway's headless outputs
+// cannot be unplugged: the output is switched off, and the tree's surface is closed all the
+// same, while the input of the session comes in through the first output's VNC server): the
+// tree comes back in the first output's corner, and About, which sway moves there, still closes
+// by its button.
+TEST_F(LayerSurfaceDialogs, AboutOpenWhenTheTreesOutputGoesStaysUsable) {
+  WaylandPinewink& program = Start(1, true);
+  const XRect corner = Corner();
+  // Near the second output's bottom-right corner, where the menu opens to the tree's left, where
+  // Choose looks for it.
+  const int left = SwaySession::kWidth + 800 - 10 - kTreeWidth, top = 600 - 10 - kTreeHeight;
+  const XRect onSecond{left, top, left + kTreeWidth, top + kTreeHeight};
+  program.DragTreeBy({corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2},
+                     onSecond.left - corner.left, onSecond.top - corner.top);
+  ASSERT_TRUE(program.ShowsTreeAt(onSecond)) << "the tree did not go onto the second output";
+  // The hand goes over to the second output, whose workspace takes the focus, as it reaches for
+  // the tree there.
+  sway_->PointerTo(SwaySession::kWidth + 100, 500);
+  program.Choose(MenuItem::kAbout, onSecond);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("About"); })) << "no About window";
+  sway_->Command("[title=\"^About$\"] move container to output HEADLESS-2");
+  ASSERT_TRUE(WholeAndFloatingOn("About", "HEADLESS-2"));
+
+  sway_->Command("output HEADLESS-2 disable");
+  EXPECT_TRUE(program.ShowsTreeAt(corner)) << "the tree did not come back in the first output's corner";
+  const std::optional<SwayWindow> about = WholeAndFloatingOn("About", "HEADLESS-1");
+  ASSERT_TRUE(about);
+  ClickClose(*about);
   EXPECT_TRUE(Gone("About")) << "its close button left the About window up";
   EXPECT_TRUE(program.Process().Running());
 }
