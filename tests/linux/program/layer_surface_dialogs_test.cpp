@@ -47,12 +47,10 @@ class LayerSurfaceDialogs : public ::testing::Test {
     sway_.reset();
   }
 
-  // On an output of 1024 x 768 device pixels at this scale, and when asked, a second one of
-  // 800 x 600 right of it.
-  WaylandPinewink& Start(int scale = 2, bool secondOutput = false) {
+  // On an output of 1024 x 768 device pixels at this scale.
+  WaylandPinewink& Start(int scale = 2) {
     scale_ = scale;
     sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, scale);
-    if (secondOutput) sway_->AddSecondOutput(800, 600);
     sway_->PointerTo(2, 2);
     program_ = std::make_unique<WaylandPinewink>(*sway_, music_->Path(), Corner());
     return *program_;
@@ -66,19 +64,13 @@ class LayerSurfaceDialogs : public ::testing::Test {
       ADD_FAILURE() << "no \"" << title << "\" window has the keyboard";
       return std::nullopt;
     }
-    return WholeAndFloatingOn(title);
-  }
-  // The same of a window that need not have the keyboard, on the output named if one is.
-  std::optional<SwayWindow> WholeAndFloatingOn(const std::string& title,
-                                               const std::string& outputName = "") {
     std::optional<SwayWindow> window;
     std::optional<LayoutRect> output;
     const bool fits = e2e::WaitUntil([&] {
       const std::string tree = sway_->Tree();
       window = WindowInTree(tree, title);
       output = window ? OutputInTree(tree, window->output) : std::nullopt;
-      return window && output && window->floating && output->Contains(window->rect) &&
-             (outputName.empty() || window->output == outputName);
+      return window && output && window->floating && output->Contains(window->rect);
     });
     if (fits) return window;
     if (!window) {
@@ -105,13 +97,6 @@ class LayerSurfaceDialogs : public ::testing::Test {
       last = now;
       return settled;
     })) << "the typed text never showed in the window";
-  }
-  // Clicks About's "close" (8,108 to 41,128 in its client area of 289 x 149, which lies below the
-  // title bar that the toolkit draws).
-  void ClickClose(const SwayWindow& about) {
-    const int clientTop = about.rect.y + about.rect.height - 149;
-    sway_->Click(about.rect.x + 24, clientTop + 118, "button1");
-    sway_->PointerTo(2, 2);
   }
   // A chooser's accept button: the right-most of its header bar.
   static std::pair<int, int> AcceptButton(const LayoutRect& chooser) {
@@ -196,39 +181,9 @@ TEST_F(LayerSurfaceDialogs, AboutLiesWholeOnTheOutputFloatingAndItsCloseButtonCl
   program.Choose(MenuItem::kAbout, Corner());
   const std::optional<SwayWindow> about = WholeAndFloating("About");
   ASSERT_TRUE(about);
-  ClickClose(*about);
-  EXPECT_TRUE(Gone("About")) << "its close button left the About window up";
-  EXPECT_TRUE(program.Process().Running());
-}
-
-// The output of the tree, and of the About window open beside it, goes (sway's headless outputs
-// cannot be unplugged: the output is switched off, and the tree's surface is closed all the
-// same, while the input of the session comes in through the first output's VNC server): the
-// tree comes back in the first output's corner, and About, which sway moves there, still closes
-// by its button.
-TEST_F(LayerSurfaceDialogs, AboutOpenWhenTheTreesOutputGoesStaysUsable) {
-  WaylandPinewink& program = Start(1, true);
-  const XRect corner = Corner();
-  // Near the second output's bottom-right corner, where the menu opens to the tree's left, where
-  // Choose looks for it.
-  const int left = SwaySession::kWidth + 800 - 10 - kTreeWidth, top = 600 - 10 - kTreeHeight;
-  const XRect onSecond{left, top, left + kTreeWidth, top + kTreeHeight};
-  program.DragTreeBy({corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2},
-                     onSecond.left - corner.left, onSecond.top - corner.top);
-  ASSERT_TRUE(program.ShowsTreeAt(onSecond)) << "the tree did not go onto the second output";
-  // The hand goes over to the second output, whose workspace takes the focus, as it reaches for
-  // the tree there.
-  sway_->PointerTo(SwaySession::kWidth + 100, 500);
-  program.Choose(MenuItem::kAbout, onSecond);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("About"); })) << "no About window";
-  sway_->Command("[title=\"^About$\"] move container to output HEADLESS-2");
-  ASSERT_TRUE(WholeAndFloatingOn("About", "HEADLESS-2"));
-
-  sway_->Command("output HEADLESS-2 disable");
-  EXPECT_TRUE(program.ShowsTreeAt(corner)) << "the tree did not come back in the first output's corner";
-  const std::optional<SwayWindow> about = WholeAndFloatingOn("About", "HEADLESS-1");
-  ASSERT_TRUE(about);
-  ClickClose(*about);
+  const auto [x, y] = AboutCloseButton(about->rect);
+  sway_->Click(x, y, "button1");
+  sway_->PointerTo(2, 2);
   EXPECT_TRUE(Gone("About")) << "its close button left the About window up";
   EXPECT_TRUE(program.Process().Running());
 }

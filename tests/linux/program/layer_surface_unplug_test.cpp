@@ -22,6 +22,7 @@
 #include "harness/vnc_input.h"
 #include "harness/wait.h"
 #include "native_pinewink.h"
+#include "wayland_pinewink.h"
 #include "session_bus.h"
 
 namespace linux_e2e {
@@ -154,20 +155,18 @@ TEST_F(LayerSurfaceUnplug, AnAboutWindowOpenWhenTheOutputGoesStillClosesByItsBut
     about = WindowInTree(sway_->Tree(), "About");
     return about && about->output == "X11-2";
   })) << "the About window is not on the remaining output";
-  // "close" in the client area's bottom-left (8,108 to 41,128 of 289 x 149), below the title bar
-  // that the toolkit draws; the server's pixels are the output's own, from its corner in the
-  // layout.
-  const int clientTop = about->rect.y + about->rect.height - 149;
+  // The server's pixels are the output's own, counted from its corner in the layout.
   const std::optional<LayoutRect> remaining = OutputInTree(sway_->Tree(), "X11-2");
   ASSERT_TRUE(remaining);
-  second.Click(about->rect.x - remaining->x + 24, clientTop + 118 - remaining->y, 1);
+  const auto [x, y] = AboutCloseButton(about->rect);
+  second.Click(x - remaining->x, y - remaining->y, 1);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !WindowInTree(sway_->Tree(), "About"); }))
       << "its close button left the About window up";
   EXPECT_TRUE(program_->Running());
 }
 
-// A file that repeats, opened through the desktop's media controls (no input reaches a nested
-// sway's seat): its repeats go on through the output's going.
+// A file that repeats, opened through the desktop's media controls: its repeats go on through
+// the output's going.
 TEST_F(LayerSurfaceUnplug, TheMusicGoesOnWhenTheOutputGoes) {
   LINUX_E2E_REQUIRE_SOUND();
   PrivateSessionBus bus;

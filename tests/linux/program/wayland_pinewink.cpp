@@ -36,6 +36,11 @@ CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpape
   return cut;
 }
 
+std::pair<int, int> AboutCloseButton(const LayoutRect& about) {
+  const int clientTop = about.y + about.height - 149;
+  return {about.x + 24, clientTop + 118};
+}
+
 XRect WaylandPinewink::Corner(int bottomPanel, int scale) {
   const int right = SwaySession::kWidth / scale - 2;
   const int bottom = SwaySession::kHeight / scale - bottomPanel;

@@ -12,6 +12,7 @@
 
 #include "harness/process.h"
 #include "harness/sway_session.h"
+#include "harness/sway_tree.h"
 #include "harness/x11_windows.h"
 #include "native_pinewink.h"
 
@@ -24,6 +25,10 @@ struct CutAway {
   int notWallpaper = 0;
 };
 CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpaper);
+
+// The middle of About's "close" button (8,108 to 41,128 of its client area of 289 x 149, which
+// lies below the title bar the toolkit draws) for the About window where the compositor has it.
+std::pair<int, int> AboutCloseButton(const LayoutRect& about);
 
 class WaylandPinewink {
  public:
