@@ -135,8 +135,9 @@ void SwaySession::SetScale(int scale) {
 
 void SwaySession::AddSecondOutput(int width, int height) {
   Command("create_output");
+  // The layout counts logical pixels: the first output ends at its width over its scale.
   Command("output HEADLESS-2 resolution " + std::to_string(width) + "x" + std::to_string(height) +
-          " position " + std::to_string(kWidth) + " 0 scale " + std::to_string(scale_));
+          " position " + std::to_string(kWidth / scale_) + " 0 scale " + std::to_string(scale_));
   if (!e2e::WaitUntil([&] {
         return e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_outputs"})
                    .out.find("HEADLESS-2") != std::string::npos;

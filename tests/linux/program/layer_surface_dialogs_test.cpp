@@ -3,7 +3,8 @@
 // box and About each lie whole on the output, floating (sway tiles a window it does not take for
 // a dialog, and cuts it to the tile), as sway's tree has them; and their buttons are pressed with
 // the pointer where the screen shows them: the file chooser's "Open" plays the file typed, the
-// folder chooser's "Select" the folder, About's "close" closes it.
+// folder chooser's "Select" the folder, About's "close" closes it.  A chooser fits the tree's
+// output also where that is a second, smaller one (800 x 600 at scale 2).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,10 +48,12 @@ class LayerSurfaceDialogs : public ::testing::Test {
     sway_.reset();
   }
 
-  // On an output of 1024 x 768 device pixels at this scale.
-  WaylandPinewink& Start(int scale = 2) {
+  // On an output of 1024 x 768 device pixels at this scale, and when asked, a smaller second one
+  // of 800 x 600 right of it.
+  WaylandPinewink& Start(int scale = 2, bool secondOutput = false) {
     scale_ = scale;
     sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper, 0, scale);
+    if (secondOutput) sway_->AddSecondOutput(800, 600);
     sway_->PointerTo(2, 2);
     program_ = std::make_unique<WaylandPinewink>(*sway_, music_->Path(), Corner());
     return *program_;
@@ -114,6 +117,7 @@ struct ChooserCase {
   MenuItem item;
   const char* title;
   bool folder;  // a folder is chosen, else a file
+  bool treeOnASmallerOutput;  // the tree dragged onto a second output, smaller than the first
   friend std::ostream& operator<<(std::ostream& out, const ChooserCase& c) { return out << c.name; }
 };
 
@@ -127,11 +131,31 @@ TEST_P(LayerSurfaceChoosers, LieWholeOnTheOutputFloatingAndTheirAcceptButtonIsPr
   std::filesystem::create_directories(folder);
   e2e::MakeToneMp3(folder / "carol.mp3", 880, 1.0);
   e2e::SinkRecorder recorder(std::getenv("PINEWINK_NULL_SINK"), ArtifactDir() / "sink.raw");
-  WaylandPinewink& program = Start();
-
-  program.Choose(chooser.item, Corner());
+  WaylandPinewink& program = Start(2, chooser.treeOnASmallerOutput);
+  XRect tree = Corner();
+  if (chooser.treeOnASmallerOutput) {
+    // Near the second output's bottom-right corner (400 x 300 logical pixels, right of the
+    // first's 512).
+    const int left = SwaySession::kWidth / 2 + 400 - 10 - kTreeWidth, top = 300 - 10 - kTreeHeight;
+    program.DragTreeBy({tree.left + kTreeWidth / 2, tree.top + kTreeHeight / 2}, left - tree.left,
+                       top - tree.top);
+    tree = XRect{left, top, left + kTreeWidth, top + kTreeHeight};
+    ASSERT_TRUE(program.ShowsTreeAt(tree)) << "the tree did not go onto the second output";
+    // That output has the focus (sway opens a window on the focused output; moving the pointer
+    // there does not move the focus in sway 1.7), and the tree is double-clicked there, which is
+    // "Play File": chosen from the menu, the pointer would be parked on the first output.
+    ASSERT_EQ(chooser.item, MenuItem::kPlayFile);
+    sway_->Command("focus output HEADLESS-2");
+    const int x = tree.left + kTreeWidth / 2, y = tree.top + kTreeHeight / 2 + 25;
+    sway_->Click(x, y, "button1");
+    sway_->Click(x, y, "button1");
+  } else {
+    program.Choose(chooser.item, tree);
+  }
   const std::optional<SwayWindow> dialog = WholeAndFloating(chooser.title);
   ASSERT_TRUE(dialog);
+  if (chooser.treeOnASmallerOutput)
+    ASSERT_EQ(dialog->output, "HEADLESS-2") << "sway opened the chooser on the other output";
   const std::vector<e2e::Pixel> before =
       PixelsIn(sway_->Screenshot(ArtifactDir() / "chooser.png"), dialog->rect);
   sway_->Key("ctrl+l");
@@ -148,8 +172,10 @@ TEST_P(LayerSurfaceChoosers, LieWholeOnTheOutputFloatingAndTheirAcceptButtonIsPr
 
 INSTANTIATE_TEST_SUITE_P(
     AtScale2, LayerSurfaceChoosers,
-    ::testing::Values(ChooserCase{"PlayFile", MenuItem::kPlayFile, "Open", false},
-                      ChooserCase{"MusicBox", MenuItem::kMusicBox, kFolderBrowserCaption, true}),
+    ::testing::Values(
+        ChooserCase{"PlayFile", MenuItem::kPlayFile, "Open", false, false},
+        ChooserCase{"MusicBox", MenuItem::kMusicBox, kFolderBrowserCaption, true, false},
+        ChooserCase{"PlayFileOnASmallerOutput", MenuItem::kPlayFile, "Open", false, true}),
     [](const ::testing::TestParamInfo<ChooserCase>& info) { return info.param.name; });
 
 // At scale 4 the output (256 x 192) is narrower than the box's text would make it: the text
