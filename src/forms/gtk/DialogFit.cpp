@@ -28,8 +28,8 @@ GdkRectangle RoomOn(GdkMonitor* monitor) {
   GdkRectangle work{0, 0, 0, 0};
   if (monitor) gdk_monitor_get_workarea(monitor, &work);
   const int width = work.width * 9 / 10, height = work.height * 9 / 10;
-  return GdkRectangle{work.x + (work.width - width) / 2, work.y + (work.height - height) / 2,
-                      width, height};
+  return GdkRectangle{work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width,
+                      height};
 }
 
 // Lets sway know the dialog for one: a window of a fixed size is floated where it was tiled

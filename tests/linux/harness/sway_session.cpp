@@ -196,7 +196,8 @@ bool SwaySession::IsFocused(const std::string& title) const {
 }
 
 std::string SwaySession::Tree() const {
-  const e2e::CommandResult tree = e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree", "-r"});
+  const e2e::CommandResult tree =
+      e2e::Run({"swaymsg", "-s", ipcSocket_.string(), "-t", "get_tree", "-r"});
   if (!tree.Succeeded()) throw std::runtime_error("sway gave no tree: " + tree.err);
   return tree.out;
 }

@@ -80,9 +80,10 @@ class LayerSurfaceDialogs : public ::testing::Test {
       ADD_FAILURE() << "sway's tree has no \"" << title << "\" window";
     } else {
       ADD_FAILURE() << "\"" << title << "\" is " << (window->floating ? "floating" : "tiled")
-                    << " on " << window->output << " at " << window->rect.x << "," << window->rect.y << " "
-                    << window->rect.width << "x" << window->rect.height << " on an output of "
-                    << (output ? output->width : 0) << "x" << (output ? output->height : 0);
+                    << " on " << window->output << " at " << window->rect.x << "," << window->rect.y
+                    << " " << window->rect.width << "x" << window->rect.height
+                    << " on an output of " << (output ? output->width : 0) << "x"
+                    << (output ? output->height : 0);
     }
     return std::nullopt;
   }
@@ -116,7 +117,7 @@ struct ChooserCase {
   const char* name;
   MenuItem item;
   const char* title;
-  bool folder;  // a folder is chosen, else a file
+  bool folder;                // a folder is chosen, else a file
   bool treeOnASmallerOutput;  // the tree dragged onto a second output, smaller than the first
   friend std::ostream& operator<<(std::ostream& out, const ChooserCase& c) { return out << c.name; }
 };
@@ -154,8 +155,9 @@ TEST_P(LayerSurfaceChoosers, LieWholeOnTheOutputFloatingAndTheirAcceptButtonIsPr
   }
   const std::optional<SwayWindow> dialog = WholeAndFloating(chooser.title);
   ASSERT_TRUE(dialog);
-  if (chooser.treeOnASmallerOutput)
+  if (chooser.treeOnASmallerOutput) {
     ASSERT_EQ(dialog->output, "HEADLESS-2") << "sway opened the chooser on the other output";
+  }
   const std::vector<e2e::Pixel> before =
       PixelsIn(sway_->Screenshot(ArtifactDir() / "chooser.png"), dialog->rect);
   sway_->Key("ctrl+l");
@@ -181,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 // At scale 4 the output (256 x 192) is narrower than the box's text would make it: the text
 // wraps within the output.  (The chooser that comes first cannot be whole there: its title bar
 // alone is wider.  It is answered by the keyboard.)
-class LayerSurfaceErrorBox : public LayerSurfaceDialogs, public ::testing::WithParamInterface<int> {};
+class LayerSurfaceErrorBox : public LayerSurfaceDialogs,
+                             public ::testing::WithParamInterface<int> {};
 
 TEST_P(LayerSurfaceErrorBox, LiesWholeOnTheOutputFloatingAndAnswers) {
   e2e::WriteFile(music_->Path() / "noise.mp3", e2e::RandomBytes(200000));

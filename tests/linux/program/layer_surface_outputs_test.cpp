@@ -127,6 +127,9 @@ TEST_F(LayerSurfaceOutputs, TheHintOfATreeOnTheSecondOutputOpensThere) {
   const XRect onSecond = TreeAt(SwaySession::kWidth + 300, 200);
   DragTree(WaylandPinewink::Corner(), onSecond.left, onSecond.top);
   ASSERT_TRUE(program_->ShowsTreeAt(onSecond));
+  const auto InTree = [&](int x, int y) {
+    return x >= onSecond.left && x < onSecond.right && y >= onSecond.top && y < onSecond.bottom;
+  };
   // Pixels that are not the wallpaper on each output, the tree's own and the pointer's in the
   // first output's top-left corner left out.
   const auto bubblePixels = [&](bool second) {
@@ -136,8 +139,7 @@ TEST_F(LayerSurfaceOutputs, TheHintOfATreeOnTheSecondOutputOpensThere) {
     int count = 0;
     for (int y = 0; y < std::min(screen.height, second ? kSecondHeight : SwaySession::kHeight); ++y)
       for (int x = left; x < right && x < screen.width; ++x)
-        if (!(x < 50 && y < 50) && !(x >= onSecond.left && x < onSecond.right && y >= onSecond.top && y < onSecond.bottom) && !(screen.At(x, y) == kWallpaper))
-          ++count;
+        if (!(x < 50 && y < 50) && !InTree(x, y) && !(screen.At(x, y) == kWallpaper)) ++count;
     return count;
   };
   // Onto the tree, and once there a pixel further, as a hand moves it (the pause starts with a

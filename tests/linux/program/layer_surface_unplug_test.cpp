@@ -3,11 +3,10 @@
 // output is gone): the program goes on, its tree back whole in the remaining output's corner as
 // if just started, the music it plays heard on, an About window that was open still closes by
 // its button, and the toolkit has nothing to complain of.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <X11/keysym.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,14 +15,14 @@
 #include "harness/heard_tones.h"
 #include "harness/media.h"
 #include "harness/nested_sway.h"
-#include "harness/sway_session.h"
 #include "harness/sink_recorder.h"
+#include "harness/sway_session.h"
 #include "harness/sway_tree.h"
 #include "harness/vnc_input.h"
 #include "harness/wait.h"
 #include "native_pinewink.h"
-#include "wayland_pinewink.h"
 #include "session_bus.h"
+#include "wayland_pinewink.h"
 
 namespace linux_e2e {
 namespace {
