@@ -151,7 +151,8 @@ TEST_P(LayerSurfaceChoosers, LieWholeOnTheOutputFloatingAndTheirAcceptButtonIsPr
     sway_->Click(x, y, "button1");
     sway_->Click(x, y, "button1");
   } else {
-    program.Choose(chooser.item, tree);
+    // The chooser opens over the place where Choose watches the menu go.
+    program.PickFromTheMenu(chooser.item, tree);
   }
   const std::optional<SwayWindow> dialog = WholeAndFloating(chooser.title);
   ASSERT_TRUE(dialog);
@@ -189,7 +190,8 @@ class LayerSurfaceErrorBox : public LayerSurfaceDialogs,
 TEST_P(LayerSurfaceErrorBox, LiesWholeOnTheOutputFloatingAndAnswers) {
   e2e::WriteFile(music_->Path() / "noise.mp3", e2e::RandomBytes(200000));
   WaylandPinewink& program = Start(GetParam());
-  program.Choose(MenuItem::kPlayFile, Corner());
+  // The chooser opens over the place where Choose watches the menu go.
+  program.PickFromTheMenu(MenuItem::kPlayFile, Corner());
   ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->IsFocused("Open"); })) << "no file chooser";
   sway_->Key("ctrl+l");
   sway_->Type((music_->Path() / "noise.mp3").string());
@@ -207,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(OutputScale, LayerSurfaceErrorBox, ::testing::Values(2,
 
 TEST_F(LayerSurfaceDialogs, AboutLiesWholeOnTheOutputFloatingAndItsCloseButtonClosesIt) {
   WaylandPinewink& program = Start();
-  program.Choose(MenuItem::kAbout, Corner());
+  // Centred on this small output, About opens over the place where Choose watches the menu go.
+  program.PickFromTheMenu(MenuItem::kAbout, Corner());
   const std::optional<SwayWindow> about = WholeAndFloating("About");
   ASSERT_TRUE(about);
   const auto [x, y] = AboutCloseButton(about->rect);
