@@ -204,6 +204,12 @@ class Backend {
   // window left where a monitor was before it went lies on none, or only a sliver of it on one
   // where the window manager pulled it back to the screen's edge.
   virtual bool ShowsOnAMonitor(const Rect& r) = 0;
+  // The screen that a window opened at the point is kept on (a hint at the pointer).  By default
+  // the primary monitor, as the screen's metrics give it; a backend that knows its monitors gives
+  // the one under the point.
+  virtual Rect ScreenAt(Point) {
+    return Rect{0, 0, SystemMetric(Metric::CxScreen), SystemMetric(Metric::CyScreen)};
+  }
   virtual Point CursorPos() = 0;
   // The extent of a text in a font, as a canvas would draw it (for sizing before any paint).
   virtual Point MeasureText(const std::wstring& text, const TFont& font) = 0;

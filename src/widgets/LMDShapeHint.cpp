@@ -128,9 +128,7 @@ void TLMDShapeHint::Layout(const std::wstring& lines) {
   lines_ = lines;
   const Point size = BubbleSize(Platform().MeasureText(lines, font_));
   forms::Backend& platform = Platform();
-  const Rect screen{0, 0, platform.SystemMetric(forms::Metric::CxScreen),
-                    platform.SystemMetric(forms::Metric::CyScreen)};
-  const HintPlacement placement = PlaceHint(pointer_, size, screen, position_);
+  const HintPlacement placement = PlaceHint(pointer_, size, platform.ScreenAt(pointer_), position_);
   shape_ = ShapeBubble(size, style_ == THintStyle::hsNoseRoundRect ? placement.position
                                                                    : THintPosition::hpAboveRight);
   if (style_ != THintStyle::hsNoseRoundRect) shape_.body = Rect{0, 0, size.x, size.y};

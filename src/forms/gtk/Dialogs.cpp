@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms/Text.h"
-#include "forms/gtk/Display.h"
+#include "forms/gtk/DialogFit.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/MainLoop.h"
 
@@ -68,29 +68,6 @@ class ModalDialog {
  private:
   const OwnedToplevel dialog_;
 };
-
-// The chooser sizes itself as it is shown, from its contents, and can then exceed a small screen
-// (1065 x 768 on 1024 x 768, at the screen's corner).  Once shown, one that does not fit the work
-// area gets a chooser's usual size, at most nine tenths of it, in its middle.
-void FitToScreenOnShow(GtkWidget* dialog, gpointer) {
-  GdkMonitor* monitor = PrimaryMonitor();
-  if (!monitor) return;
-  GdkRectangle work{};
-  gdk_monitor_get_workarea(monitor, &work);
-  int width = 0, height = 0;
-  gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
-  if (width <= work.width * 9 / 10 && height <= work.height * 9 / 10) return;
-  constexpr int kWidth = 760, kHeight = 540;
-  width = std::min(kWidth, work.width * 9 / 10);
-  height = std::min(kHeight, work.height * 9 / 10);
-  gtk_window_resize(GTK_WINDOW(dialog), width, height);
-  gtk_window_move(GTK_WINDOW(dialog), work.x + (work.width - width) / 2,
-                  work.y + (work.height - height) / 2);
-}
-
-void FitChooserToScreen(GtkWidget* dialog) {
-  g_signal_connect_after(dialog, "show", G_CALLBACK(FitToScreenOnShow), nullptr);
-}
 
 std::optional<std::wstring> WideFromFilename(UniqueGChars filename) {
   if (!filename) return std::nullopt;
@@ -180,7 +157,7 @@ std::optional<std::wstring> RunOpenFileChooser(GtkWindow* parent, const OpenDial
   ModalDialog dialog(
       gtk_file_chooser_dialog_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                   GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr));
-  FitChooserToScreen(dialog.Widget());
+  FitChooserToOutput(dialog.Widget(), parent);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.Widget());
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, params.filter, params.filterIndex > 0 ? params.filterIndex : 1);
@@ -201,7 +178,7 @@ std::optional<std::wstring> RunFolderChooser(GtkWindow* parent, const FolderDial
   ModalDialog dialog(gtk_file_chooser_dialog_new(
       ToUtf8(params.title).c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
       GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr));
-  FitChooserToScreen(dialog.Widget());
+  FitChooserToOutput(dialog.Widget(), parent);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.Widget());
   gtk_file_chooser_set_local_only(chooser, params.fileSystemOnly ? TRUE : FALSE);
   gtk_file_chooser_set_current_folder(chooser, FolderChooserStart(params.initialSelection).c_str());

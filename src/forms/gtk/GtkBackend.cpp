@@ -143,6 +143,15 @@ bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
   return ShowsMostOf(r, monitors);
 }
 
+Rect GtkBackend::ScreenAt(Point p) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, p.x, p.y) : nullptr;
+  if (!monitor) return Backend::ScreenAt(p);
+  GdkRectangle geometry{};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  return Rect::FromSize(geometry.x, geometry.y, geometry.width, geometry.height);
+}
+
 Point GtkBackend::CursorPos() {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;

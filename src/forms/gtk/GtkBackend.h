@@ -55,6 +55,8 @@ class GtkBackend : public Backend {
   Rect WorkArea() override;
   void SetWorkAreaListener(std::function<void()> onChange) override;
   bool ShowsOnAMonitor(const Rect& r) override;
+  // The monitor under the point, or the nearest one.
+  Rect ScreenAt(Point p) override;
   Point CursorPos() override;
   Point MeasureText(const std::wstring& text, const TFont& font) override;
   void DrawFocusRectOnScreen(const Rect&) override;

@@ -56,6 +56,8 @@ e2e::Image NestedSway::Screenshot(const std::filesystem::path& savedAs) const {
 
 int NestedSway::OutputCount() const { return CountOutputs(*sway_); }
 
+std::string NestedSway::Tree() const { return sway_->Tree(); }
+
 void NestedSway::CloseOutput(const std::string& name) const {
   const int before = OutputCount();
   if (!e2e::Run({"wmctrl", "-c", name}).Succeeded())

@@ -34,6 +34,8 @@ class NestedSway {
   void CloseOutput(const std::string& name) const;
   // The outputs sway has now.
   int OutputCount() const;
+  // sway's tree of outputs, workspaces and windows, as JSON (see sway_tree.h).
+  std::string Tree() const;
 
  private:
   std::unique_ptr<SwayProcess> sway_;

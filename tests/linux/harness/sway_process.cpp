@@ -80,6 +80,12 @@ e2e::Image SwayProcess::Screenshot(const std::filesystem::path& savedAs) const {
   return e2e::LoadImage(savedAs);
 }
 
+std::string SwayProcess::Tree() const {
+  const e2e::CommandResult tree = Message({"-t", "get_tree", "-r"});
+  if (!tree.Succeeded()) throw std::runtime_error("sway gave no tree: " + tree.err);
+  return tree.out;
+}
+
 e2e::CommandResult SwayProcess::Message(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{"swaymsg", "-s", ipcSocket_.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());

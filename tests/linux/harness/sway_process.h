@@ -37,6 +37,9 @@ class SwayProcess {
   std::vector<std::string> ClientCommand(const std::vector<std::string>& argv) const;
   // What grim sees of every output, in device pixels, saved in that file too.
   e2e::Image Screenshot(const std::filesystem::path& savedAs) const;
+  // sway's tree of outputs, workspaces and windows (swaymsg -t get_tree), as JSON.  Throws if sway
+  // gives none.
+  std::string Tree() const;
   // swaymsg with these arguments, on this sway's IPC socket.
   e2e::CommandResult Message(const std::vector<std::string>& arguments) const;
 

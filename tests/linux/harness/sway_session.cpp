@@ -1,9 +1,7 @@
 #include "harness/sway_session.h"
 
 #include <X11/Xlib.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,20 +18,6 @@ namespace linux_e2e {
 
 namespace {
 
-// A port nobody listens on now, for the VNC server.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof any;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) != 0) {
-    if (fd >= 0) close(fd);
-    throw std::runtime_error("no free port for the VNC server");
-  }
-  close(fd);
-  return ntohs(any.sin_port);
 }
 
 // The characters a US keyboard types with Shift held.
@@ -61,7 +45,8 @@ e2e::Image LogicalPixels(const e2e::Image& device, int n) {
 }  // namespace
 
 std::string MissingSway() {
-  if (std::string missing = FirstMissingProgram({"sway", "swaymsg", "grim", "wayvnc", "setpriv"});
+  if (std::string missing =
+          FirstMissingProgram({"sway", "swaymsg", "grim", "wayvnc", "jq", "setpriv"});
       !missing.empty())
     return missing;
   if (!getpwnam(kCompositorUser)) return std::string("the user ") + kCompositorUser;
@@ -85,7 +70,7 @@ SwaySession::SwaySession(const std::filesystem::path& logs, e2e::Pixel wallpaper
 void SwaySession::StartVnc(const std::string& output, int left, const std::filesystem::path& log) {
   OutputInput added;
   added.left = left;
-  const int port = FreePort();
+  const int port = FreeLoopbackPort();
   added.server = std::make_unique<e2e::ChildProcess>(
       ClientCommand({"wayvnc", "-o", output, "127.0.0.1", std::to_string(port)}), log);
   // The server takes connections once it has the output and has made its pointer and keyboard.
@@ -110,8 +95,9 @@ void SwaySession::SetScale(int scale) {
 
 void SwaySession::AddSecondOutput(int width, int height) {
   Command("create_output");
+  // The layout counts logical pixels: the first output ends at its width over its scale.
   Command("output HEADLESS-2 resolution " + std::to_string(width) + "x" + std::to_string(height) +
-          " position " + std::to_string(kWidth) + " 0 scale " + std::to_string(scale_));
+          " position " + std::to_string(kWidth / scale_) + " 0 scale " + std::to_string(scale_));
   if (!e2e::WaitUntil([&] {
         return sway_->Message({"-t", "get_outputs"})
                    .out.find("HEADLESS-2") != std::string::npos;
@@ -157,6 +143,8 @@ bool SwaySession::IsFocused(const std::string& title) const {
   const e2e::CommandResult matched = sway_->Message({"[con_id=__focused__ title=\"^" + title + "$\"] nop"});
   return matched.Succeeded();
 }
+
+std::string SwaySession::Tree() const { return sway_->Tree(); }
 
 void SwaySession::Command(const std::string& command) const {
   const e2e::CommandResult done = sway_->Message({command});

@@ -73,6 +73,8 @@ class SwaySession {
   void AddSecondOutput(int width, int height);
   // A sway command, as swaymsg sends it; throws if sway refuses it.
   void Command(const std::string& command) const;
+  // sway's tree of outputs, workspaces and windows, as JSON (swaymsg -t get_tree; see sway_tree.h).
+  std::string Tree() const;
   // Whether the window with the keyboard focus has this title.
   bool IsFocused(const std::string& title) const;
   // Asks the window with the keyboard focus to close, as a desktop's close button does (sway's

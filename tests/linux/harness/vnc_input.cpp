@@ -46,6 +46,21 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 
 }  // namespace
 
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof any;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("no free port for the VNC server");
+  }
+  close(fd);
+  return ntohs(any.sin_port);
+}
+
 VncInput::VncInput(int port) {
   socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket_ < 0) throw std::runtime_error("no socket for the VNC client");

@@ -7,6 +7,9 @@
 
 namespace linux_e2e {
 
+// A port of the loopback address that nobody listens on now, for a VNC server to take.
+int FreeLoopbackPort();
+
 class VncInput {
  public:
   // Connects to a server on the loopback address; throws std::runtime_error if the handshake

@@ -5,6 +5,7 @@
 // keeps it in the corner, and a later drag moves it by as many logical pixels on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,76 @@ TEST_F(LayerSurfaceOutputs, AfterAScaleChangeADraggedTreeKeepsItsPlaceAndADragMo
   DragTree(kept, kept.left - 50, kept.top);
   EXPECT_TRUE(program_->ShowsTreeAt(TreeAt(kept.left - 50, kept.top)))
       << "a drag of 50 logical pixels did not move the tree 50 logical pixels on the screen";
+}
+
+TEST_F(LayerSurfaceOutputs, TheHintOfATreeOnTheSecondOutputOpensThere) {
+  StartOnTwoOutputs();
+  const XRect onSecond = TreeAt(SwaySession::kWidth + 300, 200);
+  DragTree(WaylandPinewink::Corner(), onSecond.left, onSecond.top);
+  ASSERT_TRUE(program_->ShowsTreeAt(onSecond));
+  const auto InTree = [&](int x, int y) {
+    return x >= onSecond.left && x < onSecond.right && y >= onSecond.top && y < onSecond.bottom;
+  };
+  // Pixels that are not the wallpaper on each output, the tree's own and the pointer's in the
+  // first output's top-left corner left out.
+  const auto bubblePixels = [&](bool second) {
+    const e2e::Image screen = sway_->Screenshot(ArtifactDir() / "hint.png");
+    const int left = second ? SwaySession::kWidth : 0;
+    const int right = second ? SwaySession::kWidth + kSecondWidth : SwaySession::kWidth;
+    int count = 0;
+    for (int y = 0; y < std::min(screen.height, second ? kSecondHeight : SwaySession::kHeight); ++y)
+      for (int x = left; x < right && x < screen.width; ++x)
+        if (!(x < 50 && y < 50) && !InTree(x, y) && !(screen.At(x, y) == kWallpaper)) ++count;
+    return count;
+  };
+  // Onto the tree, and once there a pixel further, as a hand moves it (the pause starts with a
+  // movement over the tree).
+  const int x = onSecond.left + kTreeWidth / 2, y = onSecond.top + kTreeHeight / 2;
+  sway_->PointerTo(x, y);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return program_->FrameAt(onSecond) < 0; }));
+  sway_->PointerTo(x + 1, y);
+  int onTheTrees = 0, onTheOther = 0;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    onTheTrees = bubblePixels(true);
+    onTheOther = bubblePixels(false);
+    return onTheTrees > 200 || onTheOther > 200;
+  })) << "no hint came";
+  EXPECT_GT(onTheTrees, 200) << "no hint on the tree's output";
+  EXPECT_EQ(onTheOther, 0) << "the hint, or some of it, opened on the other output";
+}
+
+// The first pixel outside the outline beside its top-most row (the star's point), in the tree.
+std::pair<int, int> CutAwayBesideTheStar(const std::vector<XRect>& outline) {
+  for (int y = 0; y < kTreeHeight; ++y)
+    for (int x = 1; x < kTreeWidth; ++x)
+      if (Covers(outline, x, y)) return {x - 1 > 0 && !Covers(outline, x - 1, y) ? x - 1 : x + 1, y};
+  throw std::runtime_error("the outline covers nothing");
+}
+
+TEST_F(LayerSurfaceOutputs, AClickOnACutAwayPixelReachesTheWindowBeneath) {
+  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
+  sway_->PointerTo(2, 2);
+  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
+  const std::filesystem::path log = ArtifactDir() / "beneath.log";
+  std::filesystem::remove(log);
+  e2e::ChildProcess beneath(
+      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}), log);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->Screenshot(ArtifactDir() / "s.png").At(300, 300) == kMagenta; }));
+  const XRect corner = WaylandPinewink::Corner();
+  ASSERT_TRUE(program_->ShowsTreeAt(corner)) << "the window covers the tree";
+  const auto [x, y] = CutAwayBesideTheStar(outline_);
+  ASSERT_FALSE(Covers(outline_, x, y));
+  sway_->Click(corner.left + x, corner.top + y, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("pressed") != std::string::npos; }))
+      << "the click beside the star did not reach the window beneath";
+  // And one on the tree is the tree's.
+  sway_->Click(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2, "button1");
+  sway_->PointerTo(2, 2);
+  EXPECT_FALSE(e2e::WaitUntil([&] {
+    const std::string heard = e2e::ReadFile(log);
+    return heard.find("pressed") != heard.rfind("pressed");
+  }, std::chrono::seconds(1))) << "a click on the tree reached the window beneath";
 }
 
 }  // namespace

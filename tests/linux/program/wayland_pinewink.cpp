@@ -36,6 +36,11 @@ CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpape
   return cut;
 }
 
+std::pair<int, int> AboutCloseButton(const LayoutRect& about) {
+  const int clientTop = about.y + about.height - 149;
+  return {about.x + 24, clientTop + 118};
+}
+
 XRect WaylandPinewink::Corner(int bottomPanel, int scale) {
   const int right = SwaySession::kWidth / scale - 2;
   const int bottom = SwaySession::kHeight / scale - bottomPanel;
@@ -93,6 +98,17 @@ std::vector<e2e::Pixel> WaylandPinewink::MenuArea(const XRect& treeAt) {
 
 void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
   const std::vector<e2e::Pixel> closed = MenuArea(treeAt);
+  PickFromTheMenu(item, treeAt, closed);
+  if (!e2e::WaitUntil([&] { return !process_->Running() || MenuArea(treeAt) == closed; }))
+    throw std::runtime_error("the menu stayed open");
+}
+
+void WaylandPinewink::PickFromTheMenu(MenuItem item, const XRect& treeAt) {
+  PickFromTheMenu(item, treeAt, MenuArea(treeAt));
+}
+
+void WaylandPinewink::PickFromTheMenu(MenuItem item, const XRect& treeAt,
+                                      const std::vector<e2e::Pixel>& closed) {
   const auto [x, y] = TreePoint(treeAt, outline_);
   sway_.Click(x, y, "button3");
   PointerOffTheTree();
@@ -100,8 +116,6 @@ void WaylandPinewink::Choose(MenuItem item, const XRect& treeAt) {
     throw std::runtime_error("no menu opened on the tree");
   for (int i = 0; i < DownPressesTo(item); ++i) sway_.Key("Down");
   sway_.Key("Return");
-  if (!e2e::WaitUntil([&] { return !process_->Running() || MenuArea(treeAt) == closed; }))
-    throw std::runtime_error("the menu stayed open");
 }
 
 void WaylandPinewink::PlayFile(const std::filesystem::path& file) {

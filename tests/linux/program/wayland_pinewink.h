@@ -12,6 +12,7 @@
 
 #include "harness/process.h"
 #include "harness/sway_session.h"
+#include "harness/sway_tree.h"
 #include "harness/x11_windows.h"
 #include "native_pinewink.h"
 
@@ -24,6 +25,10 @@ struct CutAway {
   int notWallpaper = 0;
 };
 CutAway CutAwayAt(const e2e::Image& screen, const XRect& at, e2e::Pixel wallpaper);
+
+// The middle of About's "close" button (8,108 to 41,128 of its client area of 289 x 149, which
+// lies below the title bar the toolkit draws) for the About window where the compositor has it.
+std::pair<int, int> AboutCloseButton(const LayoutRect& about);
 
 class WaylandPinewink {
  public:
@@ -46,6 +51,9 @@ class WaylandPinewink {
   // Opens the menu with a right-click on the tree standing at this place and chooses the item
   // with the keyboard; returns once the menu has gone.  Throws if no menu opens or it stays.
   void Choose(MenuItem item, const XRect& treeAt = Corner());
+  // The same without waiting for the menu to go: for an item whose window may open over the
+  // place where Choose watches the menu go (About, on a small output).
+  void PickFromTheMenu(MenuItem item, const XRect& treeAt);
   // "Play File" from the menu, and the file typed into the chooser once it has the keyboard.
   // Throws if no chooser comes.
   void PlayFile(const std::filesystem::path& file);
@@ -54,6 +62,8 @@ class WaylandPinewink {
   void DragTreeBy(std::pair<int, int> from, int dx, int dy);
 
  private:
+  // Opens the menu and chooses the item: the menu's place showed `closed` before it opened.
+  void PickFromTheMenu(MenuItem item, const XRect& treeAt, const std::vector<e2e::Pixel>& closed);
   // A screenshot's pixels left of and above the tree, where its menu opens.
   std::vector<e2e::Pixel> MenuArea(const XRect& treeAt);
   // The pointer to the output's top-left corner, away from the tree and from its menu.
