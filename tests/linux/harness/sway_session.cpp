@@ -2,10 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -17,8 +14,6 @@
 namespace linux_e2e {
 
 namespace {
-
-}
 
 // The characters a US keyboard types with Shift held.
 bool NeedsShift(char c) {
