@@ -1,0 +1,76 @@
+#include "imaging/ChangedArea.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace imaging {
+
+namespace {
+
+bool Complete(const PixelRows& p) {
+  if (p.width < 0 || p.height < 0 || p.stride < p.width) return false;
+  if (p.height == 0) return true;
+  return p.words.size() >= static_cast<size_t>(p.height - 1) * static_cast<size_t>(p.stride) +
+                               static_cast<size_t>(p.width);
+}
+
+// Whether the columns [left, right) of a run meet or overlap those of a rectangle.
+bool ColumnsMeet(const Rect& r, int32_t left, int32_t right) {
+  return left <= r.right && r.left <= right;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::vector<Rect> ChangedArea(const PixelRows& before, const PixelRows& after) {
+  if (!Complete(before) || !Complete(after) || before.width != after.width ||
+      before.height != after.height)
+    return {Rect{0, 0, after.width, after.height}};
+  std::vector<Rect> done;
+  std::vector<Rect> open;  // those reaching down to the row before this one
+  std::vector<Rect> next;  // those reaching down to this row
+  for (int y = 0; y < after.height; ++y) {
+    const uint32_t* a = before.words.data() + static_cast<size_t>(y) * before.stride;
+    const uint32_t* b = after.words.data() + static_cast<size_t>(y) * after.stride;
+    next.clear();
+    for (int x = 0; x < after.width;) {
+      if (a[x] == b[x]) {
+        ++x;
+        continue;
+      }
+      const int32_t left = x;
+      while (x < after.width && a[x] != b[x]) ++x;
+      Rect run{left, y, x, y + 1};
+      // Joined with every rectangle above whose columns meet it, and with those of this row that
+      // such a join has made to meet it.
+      for (auto it = open.begin(); it != open.end();) {
+        if (ColumnsMeet(*it, run.left, run.right)) {
+          run = Union(run, *it);
+          it = open.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      for (auto it = next.begin(); it != next.end();) {
+        if (ColumnsMeet(*it, run.left, run.right)) {
+          run = Union(run, *it);
+          it = next.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      next.push_back(run);
+    }
+    // What no run of this row continued is complete.
+    done.insert(done.end(), open.begin(), open.end());
+    open.swap(next);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
+
+}  // namespace imaging
