@@ -24,6 +24,18 @@ Rect Union(const Rect& a, const Rect& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+// Takes into `run` each of the rectangles whose columns meet its own, and out of `rects`.
+void JoinMeeting(std::vector<Rect>& rects, Rect& run) {
+  for (auto it = rects.begin(); it != rects.end();) {
+    if (ColumnsMeet(*it, run.left, run.right)) {
+      run = Union(run, *it);
+      it = rects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Rect> ChangedArea(const PixelRows& before, const PixelRows& after) {
@@ -47,22 +59,8 @@ std::vector<Rect> ChangedArea(const PixelRows& before, const PixelRows& after) {
       Rect run{left, y, x, y + 1};
       // Joined with every rectangle above whose columns meet it, and with those of this row that
       // such a join has made to meet it.
-      for (auto it = open.begin(); it != open.end();) {
-        if (ColumnsMeet(*it, run.left, run.right)) {
-          run = Union(run, *it);
-          it = open.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      for (auto it = next.begin(); it != next.end();) {
-        if (ColumnsMeet(*it, run.left, run.right)) {
-          run = Union(run, *it);
-          it = next.erase(it);
-        } else {
-          ++it;
-        }
-      }
+      JoinMeeting(open, run);
+      JoinMeeting(next, run);
       next.push_back(run);
     }
     // What no run of this row continued is complete.
