@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace imaging {
 
@@ -69,6 +70,30 @@ std::vector<Rect> ChangedArea(const PixelRows& before, const PixelRows& after) {
   }
   done.insert(done.end(), open.begin(), open.end());
   return done;
+}
+
+std::vector<Rect> AtMost(std::vector<Rect> rects, size_t most) {
+  const auto area = [](const Rect& r) {
+    return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+  };
+  most = std::max<size_t>(most, 1);
+  while (rects.size() > most) {
+    size_t first = 0, second = 1;
+    int64_t leastAdded = INT64_MAX;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const int64_t added = area(Union(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+        if (added < leastAdded) {
+          leastAdded = added;
+          first = i;
+          second = j;
+        }
+      }
+    }
+    rects[first] = Union(rects[first], rects[second]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(second));
+  }
+  return rects;
 }
 
 }  // namespace imaging

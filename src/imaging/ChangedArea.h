@@ -26,4 +26,10 @@ struct PixelRows {
 // for pictures of different sizes (or rows too short for their width).
 std::vector<Rect> ChangedArea(const PixelRows& before, const PixelRows& after);
 
+// The same area in at most `most` rectangles (at least one): the two whose bounding box adds the
+// fewest pixels to what they cover are replaced by that box, again and again.  Each rectangle
+// told to a compositor is a request of its own, whose cost can outweigh that of the few pixels
+// a box adds.
+std::vector<Rect> AtMost(std::vector<Rect> rects, size_t most);
+
 }  // namespace imaging

@@ -8,6 +8,16 @@
 
 namespace forms::gtk {
 
+namespace {
+
+// The damage of a twinkle in at most this many rectangles.  Each is a request, which costs the
+// program some 2,700 instructions in libwayland-client and malloc (callgrind, this machine): the
+// 26 rectangles of one light each cost three times the rest of a twinkle, and eight boxes of a few
+// lights add some 1,000 to 1,300 pixels for the compositor to take again (a tenth of the tree).
+constexpr size_t kMostRectangles = 8;
+
+}  // namespace
+
 std::optional<PictureCanvas::Picture> PictureCanvas::OnePicture() const {
   if (other_) return std::nullopt;
   return picture_;
@@ -71,7 +81,9 @@ std::span<const imaging::Rect> LayerPictures::Changed(unsigned from, const Frame
     return whole_;
   }
   auto [kept, made] = after->changedFrom.try_emplace(from);
-  if (made) kept->second = imaging::ChangedArea(before->buffer->Pixels(), after->buffer->Pixels());
+  if (made)
+    kept->second = imaging::AtMost(
+        imaging::ChangedArea(before->buffer->Pixels(), after->buffer->Pixels()), kMostRectangles);
   return kept->second;
 }
 

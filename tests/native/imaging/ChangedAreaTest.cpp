@@ -84,4 +84,39 @@ TEST(ChangedArea, RowsShorterThanThePictureAreTakenAsAllChanged) {
   EXPECT_EQ(imaging::ChangedArea(before.rows, after.rows), (std::vector<Rect>{{0, 0, 3, 2}}));
 }
 
+struct AtMostCase {
+  const char* name;
+  std::vector<Rect> rects;
+  size_t most;
+  std::vector<Rect> expected;
+};
+
+void PrintTo(const AtMostCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const AtMostCase kAtMostCases[] = {
+    {"FewEnoughStayAsTheyAre", {{0, 0, 1, 1}, {5, 5, 6, 6}}, 2, {{0, 0, 1, 1}, {5, 5, 6, 6}}},
+    {"NoneStaysNone", {}, 3, {}},
+    {"TheTwoNearestAreJoined",
+     {{0, 0, 1, 1}, {2, 0, 3, 1}, {20, 20, 21, 21}},
+     2,
+     {{0, 0, 3, 1}, {20, 20, 21, 21}}},
+    {"JoiningGoesOnUntilFewEnough",
+     {{0, 0, 1, 1}, {2, 0, 3, 1}, {20, 20, 21, 21}},
+     1,
+     {{0, 0, 21, 21}}},
+    {"NoneAtAllIsTakenAsOne", {{0, 0, 1, 1}, {2, 0, 3, 1}}, 0, {{0, 0, 3, 1}}},
+};
+
+class FewerRectangles : public testing::TestWithParam<AtMostCase> {};
+
+TEST_P(FewerRectangles, CoverTheSameWithTheLeastAdded) {
+  const AtMostCase& c = GetParam();
+  EXPECT_EQ(imaging::AtMost(c.rects, c.most), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, FewerRectangles, testing::ValuesIn(kAtMostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
