@@ -11,9 +11,10 @@ namespace forms::gtk {
 namespace {
 
 // The damage of a twinkle in at most this many rectangles.  Each is a request, which costs the
-// program some 2,700 instructions in libwayland-client and malloc (callgrind, this machine): the
+// program some 2,400 instructions in libwayland-client and malloc (callgrind, this machine): the
 // 26 rectangles of one light each cost three times the rest of a twinkle, and eight boxes of a few
-// lights add some 1,000 to 1,300 pixels for the compositor to take again (a tenth of the tree).
+// lights add some 1,000 to 1,300 pixels for the compositor to take again (a tenth of the tree,
+// bench/wayland/README.md).
 constexpr size_t kMostRectangles = 8;
 
 }  // namespace
