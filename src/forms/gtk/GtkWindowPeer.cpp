@@ -141,7 +141,6 @@ GtkWindowPeer::~GtkWindowPeer() {
 }
 
 void GtkWindowPeer::PaintPendingNow() {
-  X11Surface::PaintPendingNow();
   DirectPaint::RunPending();
 }
 
