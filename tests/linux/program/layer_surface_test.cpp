@@ -161,8 +161,6 @@ TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot)
   })) << "with TopMost off the normal window does not cover the tree";
 }
 
-// The tree takes the pointer only inside its outline: a click on its cut-away reaches the window
-// beneath.
 // The first pixel outside the outline beside its top-most row (the star's point), in the tree:
 // a pixel inside the tree's rectangle that only the input region, not the window's size, leaves
 // to the window beneath.
