@@ -1,11 +1,13 @@
-// Owners for what the backend takes from GLib, GTK, cairo, Pango and Xlib, so that every exit path
-// (an exception from a listener included) gives each one back exactly once: a reference dropped,
-// a source removed, a handler disconnected, memory freed by the library that allocated it.
+// Owners for what the backend takes from GLib, GTK, cairo, Pango, Xlib and libwayland-client, so
+// that every exit path (an exception from a listener included) gives each one back exactly once:
+// a reference dropped, a source removed, a handler disconnected, memory freed by the library that
+// allocated it.
 #pragma once
 
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <pango/pango.h>
+#include <wayland-client.h>
 
 #include <memory>
 #include <utility>
@@ -43,6 +45,27 @@ using UniqueFontDescription =
 using UniqueAttrList = std::unique_ptr<PangoAttrList, FreeWith<pango_attr_list_unref>>;
 // Memory that Xlib returned (a window property's value).
 using UniqueXData = std::unique_ptr<unsigned char, FreeWith<XFree>>;
+// Wayland objects the program makes on GDK's connection itself (buffers of its own, a surface
+// and its subsurface role): the request that destroys each sent once.  An overload each, since
+// libwayland's destroy functions are static inline, which a template argument cannot name.
+struct DestroyWaylandObject {
+  void operator()(wl_buffer* o) const { wl_buffer_destroy(o); }
+  void operator()(wl_surface* o) const { wl_surface_destroy(o); }
+  void operator()(wl_subsurface* o) const { wl_subsurface_destroy(o); }
+  void operator()(wl_region* o) const { wl_region_destroy(o); }
+  void operator()(wl_shm_pool* o) const { wl_shm_pool_destroy(o); }
+  void operator()(wl_registry* o) const { wl_registry_destroy(o); }
+  void operator()(wl_event_queue* o) const { wl_event_queue_destroy(o); }
+};
+template <typename T>
+using UniqueWayland = std::unique_ptr<T, DestroyWaylandObject>;
+using UniqueWlBuffer = UniqueWayland<wl_buffer>;
+using UniqueWlSurface = UniqueWayland<wl_surface>;
+using UniqueWlSubsurface = UniqueWayland<wl_subsurface>;
+using UniqueWlRegion = UniqueWayland<wl_region>;
+using UniqueWlShmPool = UniqueWayland<wl_shm_pool>;
+using UniqueWlRegistry = UniqueWayland<wl_registry>;
+using UniqueWlEventQueue = UniqueWayland<wl_event_queue>;
 
 // A source and the one reference its maker holds: destroyed, so that it dispatches no more (which
 // changes nothing for one never attached), and let go.  GLib keeps a source that is dispatching

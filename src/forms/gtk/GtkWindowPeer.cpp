@@ -9,6 +9,7 @@
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
+#include "forms/gtk/DirectPaint.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/WindowRegion.h"
@@ -140,7 +141,7 @@ GtkWindowPeer::~GtkWindowPeer() {
 }
 
 void GtkWindowPeer::PaintPendingNow() {
-  X11Surface::PaintPendingNow();
+  DirectPaint::RunPending();
 }
 
 void GtkWindowPeer::ApplyPositionAndSize(std::optional<Point> pointer) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "forms/gtk/CutPicture.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/PackedDib.h"
 
@@ -27,31 +28,7 @@ UniqueSurface CutToOutline(cairo_surface_t* image, const Rect& dest, double scal
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dest.Width() * n, dest.Height() * n));
   if (cairo_surface_status(cut.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_set_device_scale(cut.get(), scale, scale);
-  const UniqueCairo cr(cairo_create(cut.get()));
-  cairo_scale(cr.get(), static_cast<double>(dest.Width()) / cairo_image_surface_get_width(image),
-              static_cast<double>(dest.Height()) / cairo_image_surface_get_height(image));
-  cairo_set_source_surface(cr.get(), image, 0, 0);
-  // Pixel art: each pixel a block of its own colour, not a blend with its neighbours.
-  cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr.get());
-  // Everything of the picture's rectangle outside the outline made transparent.
-  cairo_identity_matrix(cr.get());
-  UniqueCairoRegion outside(cairo_region_create());
-  const cairo_rectangle_int_t whole{0, 0, dest.Width(), dest.Height()};
-  cairo_region_union_rectangle(outside.get(), &whole);
-  for (const Rect& r : outline) {
-    const cairo_rectangle_int_t inside{r.left - dest.left, r.top - dest.top, r.Width(), r.Height()};
-    cairo_region_subtract_rectangle(outside.get(), &inside);
-  }
-  for (int i = 0; i < cairo_region_num_rectangles(outside.get()); ++i) {
-    cairo_rectangle_int_t r{};
-    cairo_region_get_rectangle(outside.get(), i, &r);
-    cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
-  }
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-  cairo_fill(cr.get());
-  cairo_surface_flush(cut.get());
+  DrawCutToOutline(cut.get(), image, dest, outline);
   return cut;
 }
 

@@ -3,7 +3,9 @@
 // channel, transparent outside the outline, N by N device pixels to each of the picture's at
 // scale N) and then drawn with one paint, instead of the surface being cleared and clipped to the
 // outline's rectangles at every frame. Whatever else is drawn is clipped to the outline as
-// before, and what nothing covers is transparent.
+// before, and what nothing covers is transparent.  GTK's frame of a layer surface draws on it:
+// for the hint, and for the tree only where its frames cannot go to buffers of their own
+// (LayerPictures.h).
 #pragma once
 
 #include <cairo.h>

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "forms/gtk/Display.h"
 #include "forms/gtk/LayerCanvas.h"
@@ -53,9 +55,12 @@ UniqueCairoRegion RegionOf(const Outline& outline) {
 
 }  // namespace
 
-LayerSurface::LayerSurface(WindowKind kind, GtkWindow* window)
+LayerSurface::LayerSurface(WindowKind kind, GtkWindow* window, PaintFunction paint)
     : window_(window),
-      anchor_(kind == WindowKind::Hint ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight) {
+      anchor_(kind == WindowKind::Hint ? LayerAnchor::kTopLeft : LayerAnchor::kBottomRight),
+      paint_(std::move(paint)),
+      ownBuffers_(kind == WindowKind::Ornament),
+      directPaint_([this] { PaintDirectly(); }) {
   GtkWidget* widget = GTK_WIDGET(window);
   gtk_window_set_decorated(window, FALSE);
   // The art's see-through pixels have alpha 0 (Draw): the surface needs an alpha channel
@@ -79,6 +84,20 @@ LayerSurface::LayerSurface(WindowKind kind, GtkWindow* window)
   gtk_layer_set_keyboard_mode(window, corner && onDemand ? GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND
                                                          : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
   gtk_layer_set_layer(window, corner ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_OVERLAY);
+  // GDK destroys the window's Wayland surface as it unmaps it (hidden, or moved to another
+  // output, which gtk-layer-shell does by mapping it again): the subsurface goes with it.
+  unmapped_ =
+      SignalConnection(widget, g_signal_connect(widget, "unmap", G_CALLBACK(OnUnmap), this));
+}
+
+LayerSurface::~LayerSurface() = default;
+
+void LayerSurface::OnUnmap(GtkWidget*, gpointer data) {
+  auto* self = static_cast<LayerSurface*>(data);
+  self->directPaint_.Cancel();  // mapping it again draws it anyway
+  self->subsurface_.reset();
+  self->shown_.reset();
+  self->windowHasDrawing_ = false;
 }
 
 bool LayerSurface::OutputStillThere() const {
@@ -172,10 +191,52 @@ void LayerSurface::SetTopMost(bool topMost) {
 }
 
 void LayerSurface::Invalidate() {
-  gtk_widget_queue_draw(GTK_WIDGET(window_));
+  GtkWidget* widget = GTK_WIDGET(window_);
+  if (subsurface_ && gtk_widget_get_mapped(widget))
+    directPaint_.Request();
+  else
+    gtk_widget_queue_draw(widget);
+}
+
+void LayerSurface::PaintDirectly() {
+  GtkWidget* widget = GTK_WIDGET(window_);
+  if (!gtk_widget_get_mapped(widget)) return;  // mapping it again draws it anyway
+  if (ShowPicture(paint_)) {
+    // What GTK's frame drew on the window beneath goes with the next one.
+    if (windowHasDrawing_) gtk_widget_queue_draw(widget);
+    return;
+  }
+  gtk_widget_queue_draw(widget);  // no one picture: GTK's frame draws it
+}
+
+bool LayerSurface::ShowPicture(const PaintFunction& paint) {
+  GtkWidget* widget = GTK_WIDGET(window_);
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  // Without an outline there is nothing to cut the picture to: GTK's frame draws it whole.
+  if (!subsurface_ || !gdk || outline_.empty()) return false;
+  PictureCanvas canvas(
+      Point{gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});
+  paint(canvas);
+  const std::optional<PictureCanvas::Picture> picture = canvas.OnePicture();
+  if (!picture) return false;
+  const int scale = gdk_window_get_scale_factor(gdk);
+  const std::optional<LayerPictures::Frame> frame =
+      pictures_.For(gdk_window_get_display(gdk), *picture, scale, outline_, outlineId_);
+  if (!frame) return false;
+  if (shown_ && shown_->serial == frame->serial && shown_->scale == scale) return true;
+  const imaging::Rect whole{0, 0, frame->buffer->Width(), frame->buffer->Height()};
+  std::span<const imaging::Rect> changed(&whole, 1);
+  if (shown_ && shown_->scale == scale) changed = pictures_.Changed(shown_->serial, *frame);
+  subsurface_->Show(*frame->buffer, scale, changed);
+  shown_ = Shown{frame->serial, scale};
+  return true;
 }
 
 void LayerSurface::Update() {
+  if (directPaint_.Pending()) {
+    directPaint_.RunNow();
+    return;
+  }
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   if (!gdk || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -185,6 +246,24 @@ void LayerSurface::Update() {
 
 void LayerSurface::Draw(cairo_t* cr, const PaintFunction& paint) {
   GtkWidget* widget = GTK_WIDGET(window_);
+  // Mapped now, with a Wayland surface of its own, which this frame commits: the subsurface made
+  // now is mapped with it.
+  if (ownBuffers_ && !subsurface_) subsurface_ = Subsurface::Make(gtk_widget_get_window(widget));
+  if (ShowPicture(paint)) {
+    const SavedCairoState clearing(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    windowHasDrawing_ = false;
+    return;
+  }
+  // Drawn on the window instead (so the paint handler runs a second time, which only a paint
+  // that is no one picture costs): the subsurface shows nothing from this frame on.
+  if (subsurface_ && shown_) {
+    subsurface_->HideWithTheWindowsNextFrame();
+    shown_.reset();
+  }
+  windowHasDrawing_ = true;
   LayerCanvas canvas(
       cr, outline_, outlineId_,
       Point{gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});

@@ -22,7 +22,8 @@ bool IsLayerSurfaceKind(WindowKind kind) {
 
 std::unique_ptr<WindowSurface> MakeWindowSurface(WindowKind kind, bool paintsBackground,
                                                  GtkWindow* window, PaintFunction paint) {
-  if (IsLayerSurfaceKind(kind)) return std::make_unique<LayerSurface>(kind, window);
+  if (IsLayerSurfaceKind(kind))
+    return std::make_unique<LayerSurface>(kind, window, std::move(paint));
   if (OnLayerShell()) return std::make_unique<WaylandToplevel>(kind, window);
   return std::make_unique<X11Surface>(kind, paintsBackground, window, std::move(paint));
 }

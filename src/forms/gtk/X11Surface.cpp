@@ -6,33 +6,24 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 #include "forms/gtk/WindowCanvas.h"
 #include "forms/gtk/WindowRegion.h"
 
 namespace forms::gtk {
 
-namespace {
-
-// The surfaces with a direct repaint pending, in the order they asked.
-std::vector<X11Surface*>& PendingDirectPaints() {
-  static std::vector<X11Surface*> pending;
-  return pending;
-}
-
-}  // namespace
-
 X11Surface::X11Surface(WindowKind kind, bool paintsBackground, GtkWindow* window,
                        PaintFunction paint)
-    : kind_(kind), paintsBackground_(paintsBackground), window_(window), paint_(std::move(paint)) {
+    : kind_(kind),
+      paintsBackground_(paintsBackground),
+      window_(window),
+      paint_(std::move(paint)),
+      directPaint_([this] { PaintDirectNow(); }) {
   // A hint is a popup the window manager never sees: above everything, never activated.
   if (kind == WindowKind::Hint) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_TOOLTIP);
 }
 
-X11Surface::~X11Surface() {
-  CancelDirectPaint();
-}
+X11Surface::~X11Surface() = default;
 
 void X11Surface::Realized(Point clientSize) {
   // A window with a caption is placed by its outer rectangle: learn the frame's size now.  The
@@ -93,38 +84,12 @@ void X11Surface::Invalidate() {
     gtk_widget_queue_draw(Widget());
     return;
   }
-  // Later, as a queued redraw would be, so that several changes in one handler paint once: at
-  // the end of the timer tick that asked (PaintPendingNow), else in an idle turn of the loop.
-  if (directPaint_) return;
-  directPaint_.Set(g_idle_add_full(GDK_PRIORITY_REDRAW, &X11Surface::OnDirectPaint, this, nullptr));
-  PendingDirectPaints().push_back(this);
-}
-
-void X11Surface::CancelDirectPaint() {
-  if (!directPaint_) return;
-  directPaint_.Remove();
-  std::vector<X11Surface*>& pending = PendingDirectPaints();
-  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
-}
-
-void X11Surface::PaintPendingNow() {
-  // One at a time from the front: a paint handler may invalidate or destroy another window.
-  std::vector<X11Surface*>& pending = PendingDirectPaints();
-  // Only those asked for so far: one that asks again while painting waits for its idle turn.
-  for (size_t n = pending.size(); n > 0 && !pending.empty(); --n) pending.front()->PaintDirectNow();
-}
-
-gboolean X11Surface::OnDirectPaint(gpointer data) {
-  auto* self = static_cast<X11Surface*>(data);
-  self->directPaint_.Forget();  // GLib removes the source as this returns
-  std::vector<X11Surface*>& pending = PendingDirectPaints();
-  pending.erase(std::remove(pending.begin(), pending.end(), self), pending.end());
-  self->PaintDirectNow();
-  return G_SOURCE_REMOVE;
+  // Later, as a queued redraw would be, so that several changes in one handler paint once.
+  directPaint_.Request();
 }
 
 void X11Surface::PaintDirectNow() {
-  CancelDirectPaint();
+  directPaint_.Cancel();
   GdkWindow* gdk = gtk_widget_get_window(Widget());
   if (!gdk || !gtk_widget_get_mapped(Widget())) return;  // mapping it again exposes it anyway
   // The X window is N device pixels to each of the handler's: the surface says so to cairo,
@@ -150,7 +115,7 @@ void X11Surface::PaintDirectNow() {
 }
 
 void X11Surface::Update() {
-  if (directPaint_) {
+  if (directPaint_.Pending()) {
     PaintDirectNow();
     return;
   }

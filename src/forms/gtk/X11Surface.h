@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "forms/gtk/DirectPaint.h"
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/WindowSurface.h"
 
@@ -17,10 +18,6 @@ class X11Surface : public WindowSurface {
   ~X11Surface() override;
   X11Surface(const X11Surface&) = delete;
   X11Surface& operator=(const X11Surface&) = delete;
-
-  // Runs the direct repaints that were asked for, at once: a timer's tick paints what it changed
-  // as it returns, in the same turn of the loop, instead of waking it once more.
-  static void PaintPendingNow();
 
   void Realized(Point clientSize) override;
   Point Place(Point topLeft, Point size, std::optional<Point> pointer) override;
@@ -42,11 +39,9 @@ class X11Surface : public WindowSurface {
   uintptr_t Handle() const override;
 
  private:
-  static gboolean OnDirectPaint(gpointer self);
   GtkWidget* Widget() const { return GTK_WIDGET(window_); }
   bool PaintsDirectly() const;
   void PaintDirectNow();
-  void CancelDirectPaint();
 
   WindowKind kind_;
   bool paintsBackground_;
@@ -55,7 +50,7 @@ class X11Surface : public WindowSurface {
   Point size_;                   // the client area's, as last placed
   FrameInsets knownInsets_;      // a framed window's, once the window manager told them
   Outline outline_;              // empty: none
-  SourceId directPaint_;         // the idle source of a pending direct repaint
+  DirectPaint directPaint_;      // a pending direct repaint
   UniqueSurface windowSurface_;  // the X window itself, for direct repaints
   int surfaceScale_ = 1;         // the device scale windowSurface_ was made for
 };

@@ -159,39 +159,5 @@ TEST_F(LayerSurfaceOutputs, TheHintOfATreeOnTheSecondOutputOpensThere) {
   EXPECT_EQ(onTheOther, 0) << "the hint, or some of it, opened on the other output";
 }
 
-// The first pixel outside the outline beside its top-most row (the star's point), in the tree.
-std::pair<int, int> CutAwayBesideTheStar(const std::vector<XRect>& outline) {
-  for (int y = 0; y < kTreeHeight; ++y)
-    for (int x = 1; x < kTreeWidth; ++x)
-      if (Covers(outline, x, y)) return {x - 1 > 0 && !Covers(outline, x - 1, y) ? x - 1 : x + 1, y};
-  throw std::runtime_error("the outline covers nothing");
-}
-
-TEST_F(LayerSurfaceOutputs, AClickOnACutAwayPixelReachesTheWindowBeneath) {
-  sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
-  sway_->PointerTo(2, 2);
-  program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
-  const std::filesystem::path log = ArtifactDir() / "beneath.log";
-  std::filesystem::remove(log);
-  e2e::ChildProcess beneath(
-      sway_->ClientCommand({"NO_AT_BRIDGE=1", PINEWINK_SOLID_WAYLAND_WINDOW, "Beneath"}), log);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return sway_->Screenshot(ArtifactDir() / "s.png").At(300, 300) == kMagenta; }));
-  const XRect corner = WaylandPinewink::Corner();
-  ASSERT_TRUE(program_->ShowsTreeAt(corner)) << "the window covers the tree";
-  const auto [x, y] = CutAwayBesideTheStar(outline_);
-  ASSERT_FALSE(Covers(outline_, x, y));
-  sway_->Click(corner.left + x, corner.top + y, "button1");
-  sway_->PointerTo(2, 2);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("pressed") != std::string::npos; }))
-      << "the click beside the star did not reach the window beneath";
-  // And one on the tree is the tree's.
-  sway_->Click(corner.left + kTreeWidth / 2, corner.top + kTreeHeight / 2, "button1");
-  sway_->PointerTo(2, 2);
-  EXPECT_FALSE(e2e::WaitUntil([&] {
-    const std::string heard = e2e::ReadFile(log);
-    return heard.find("pressed") != heard.rfind("pressed");
-  }, std::chrono::seconds(1))) << "a click on the tree reached the window beneath";
-}
-
 }  // namespace
 }  // namespace linux_e2e

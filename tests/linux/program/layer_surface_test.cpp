@@ -2,7 +2,8 @@
 // the tree is a layer surface in the output's bottom-right corner, cut to the stored outline on
 // a transparent surface (the wallpaper shows through), above a normal window while TopMost is
 // checked and below it when not, twinkling, its hint shown when the pointer rests on it, just
-// above a bottom panel and in the corner again when the panel goes; its menu works by the
+// above a bottom panel and in the corner again when the panel goes, each twinkle a ready buffer
+// with only its changed lights damaged; its menu works by the
 // keyboard, About and the error box are ordinary windows, a click on its cut-away reaches the
 // window beneath, "Play File" is heard, a drag of 5 px
 // leaves it where it is and one of 6 px moves it, "Exit" ends it.
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "harness/desktop.h"
 #include "harness/heard_tones.h"
@@ -21,6 +24,7 @@
 #include "harness/sink_recorder.h"
 #include "harness/sway_session.h"
 #include "harness/wait.h"
+#include "surface_commits.h"
 #include "wayland_pinewink.h"
 
 namespace linux_e2e {
@@ -42,8 +46,10 @@ class LayerSurfaceTree : public ::testing::Test {
     sway_.reset();
   }
 
-  WaylandPinewink& Start(const std::filesystem::path& folder = ArtifactDir()) {
-    program_ = std::make_unique<WaylandPinewink>(*sway_, folder);
+  WaylandPinewink& Start(const std::filesystem::path& folder = ArtifactDir(),
+                         const std::vector<std::string>& environment = {}) {
+    program_ =
+        std::make_unique<WaylandPinewink>(*sway_, folder, WaylandPinewink::Corner(), environment);
     return *program_;
   }
   e2e::Image Screen() { return sway_->Screenshot(ArtifactDir() / "screen.png"); }
@@ -91,6 +97,31 @@ TEST_F(LayerSurfaceTree, Twinkles) {
       << first << " was seen";
 }
 
+// A twinkle is one of the frames' buffers, each made once, shown again with the damage of the
+// lights that changed: no shared memory is made for it, and it takes again a small part of the
+// tree, not all of it.  The program's protocol trace says what it sent.
+TEST_F(LayerSurfaceTree, TwinklesFromBuffersMadeOnceTakingAgainOnlyWhatChanged) {
+  WaylandPinewink& program = Start(ArtifactDir(), {"WAYLAND_DEBUG=client"});
+  // The surface that twinkles is the one committed most often with a buffer.
+  std::vector<SurfaceCommit> twinkle;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    for (const auto& [surface, commits] : CommitsWithABuffer(program.Log(), program.LogStart()))
+      if (commits.size() > twinkle.size()) twinkle = commits;
+    return twinkle.size() >= 12;
+  })) << "the trace shows "
+      << twinkle.size() << " frames";
+  // Past the first four, each of which may make its buffer.
+  const std::vector<SurfaceCommit> later(twinkle.begin() + 4, twinkle.end());
+  std::set<std::uint32_t> buffers;
+  for (const SurfaceCommit& frame : twinkle) buffers.insert(frame.buffer);
+  EXPECT_LE(buffers.size(), 4u) << "a buffer for each of " << twinkle.size() << " frames";
+  EXPECT_EQ(later.back().poolsMadeBefore, later.front().poolsMadeBefore)
+      << "shared memory was made for the twinkles";
+  for (const SurfaceCommit& frame : later)
+    EXPECT_LT(frame.damagedPixels, kTreeWidth * kTreeHeight / 4) << "the frame took again "
+                                                                    "more than the lights";
+}
+
 TEST_F(LayerSurfaceTree, TheHintShowsWhenThePointerRestsOnTheTreeAndGoesAgain) {
   Start();
   const XRect corner = WaylandPinewink::Corner();
@@ -130,8 +161,6 @@ TEST_F(LayerSurfaceTree, StaysAboveANormalWindowWhileTopMostAndIsCoveredWhenNot)
   })) << "with TopMost off the normal window does not cover the tree";
 }
 
-// The tree takes the pointer only inside its outline: a click on its cut-away reaches the window
-// beneath.
 // The first pixel outside the outline beside its top-most row (the star's point), in the tree:
 // a pixel inside the tree's rectangle that only the input region, not the window's size, leaves
 // to the window beneath.

@@ -48,14 +48,16 @@ XRect WaylandPinewink::Corner(int bottomPanel, int scale) {
 }
 
 WaylandPinewink::WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir,
-                                 const XRect& expectedAt)
+                                 const XRect& expectedAt,
+                                 const std::vector<std::string>& environment)
     : sway_(sway), log_(ArtifactDir() / "pinewink.log") {
   // As on X11 (NativePinewink): the choosers' settings in memory, none written to the home.
   setenv("GSETTINGS_BACKEND", "memory", 0);
   std::error_code ec;
   if (const std::uintmax_t size = std::filesystem::file_size(log_, ec); !ec) logStart_ = size;
-  process_ = std::make_unique<e2e::ChildProcess>(sway_.ClientCommand({PINEWINK_PROGRAM}), log_,
-                                                 workingDir);
+  std::vector<std::string> command = environment;
+  command.push_back(PINEWINK_PROGRAM);
+  process_ = std::make_unique<e2e::ChildProcess>(sway_.ClientCommand(command), log_, workingDir);
   if (!ShowsTreeAt(expectedAt) || !process_->Running())
     throw std::runtime_error("pinewink showed no tree at " + std::to_string(expectedAt.left) + "," +
                              std::to_string(expectedAt.top));

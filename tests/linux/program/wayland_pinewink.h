@@ -32,15 +32,19 @@ std::pair<int, int> AboutCloseButton(const LayoutRect& about);
 
 class WaylandPinewink {
  public:
-  // Starts the program in the folder given and waits until its tree shows at the place given.
-  // Throws if it never does.
+  // Starts the program in the folder given (with the variables given, "NAME=value", in its
+  // environment) and waits until its tree shows at the place given.  Throws if it never does.
   WaylandPinewink(SwaySession& sway, const std::filesystem::path& workingDir,
-                  const XRect& expectedAt = Corner(0, 1));
+                  const XRect& expectedAt = Corner(0, 1),
+                  const std::vector<std::string>& environment = {});
   ~WaylandPinewink();
   WaylandPinewink(const WaylandPinewink&) = delete;
   WaylandPinewink& operator=(const WaylandPinewink&) = delete;
 
   e2e::ChildProcess& Process() { return *process_; }
+  // What the program wrote (standard output and error), from its byte LogStart() on.
+  const std::filesystem::path& Log() const { return log_; }
+  std::uintmax_t LogStart() const { return logStart_; }
   // Where the tree stands at the start: the output's bottom-right corner, 2 px from its right,
   // above a bottom panel of the height given; in logical pixels, at the output's scale given.
   static XRect Corner(int bottomPanel = 0, int scale = 1);
