@@ -16,6 +16,7 @@
 #include "forms/gtk/GtkHandles.h"
 #include "forms/gtk/GtkWindowPeer.h"
 #include "forms/gtk/MainLoop.h"
+#include "forms/gtk/MonitorGeometry.h"
 #include "forms/gtk/PopupMenu.h"
 #include "forms/gtk/PrimaryWorkArea.h"
 #include "forms/gtk/ScreenFocusRect.h"
@@ -136,19 +137,19 @@ bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
   const int count = display ? gdk_display_get_n_monitors(display) : 0;
   std::vector<Rect> monitors;
   for (int i = 0; i < count; ++i) {
-    GdkRectangle g{};
-    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &g);
+    const GdkRectangle g = MonitorGeometry(gdk_display_get_monitor(display, i));
     monitors.push_back(Rect::FromSize(g.x, g.y, g.width, g.height));
   }
   return ShowsMostOf(r, monitors);
 }
 
 Rect GtkBackend::ScreenAt(Point p) {
+  // Off every monitor: GDK's nearest one.
   GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, p.x, p.y) : nullptr;
+  GdkMonitor* monitor = MonitorAtPoint(p);
+  if (!monitor && display) monitor = gdk_display_get_monitor_at_point(display, p.x, p.y);
   if (!monitor) return Backend::ScreenAt(p);
-  GdkRectangle geometry{};
-  gdk_monitor_get_geometry(monitor, &geometry);
+  const GdkRectangle geometry = MonitorGeometry(monitor);
   return Rect::FromSize(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 

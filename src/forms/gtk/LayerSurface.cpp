@@ -9,6 +9,7 @@
 
 #include "forms/gtk/Display.h"
 #include "forms/gtk/LayerCanvas.h"
+#include "forms/gtk/MonitorGeometry.h"
 
 namespace forms::gtk {
 
@@ -20,26 +21,6 @@ constexpr guint kOnDemandKeyboardVersion = 4;
 
 Point FlooredPoint(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
-}
-
-bool AreaContains(const GdkRectangle& area, Point p) {
-  return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
-}
-
-GdkRectangle GeometryOf(GdkMonitor* monitor) {
-  GdkRectangle geometry{0, 0, 0, 0};
-  if (monitor) gdk_monitor_get_geometry(monitor, &geometry);
-  return geometry;
-}
-
-GdkMonitor* MonitorAt(Point p) {
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  for (int i = 0; i < count; ++i) {
-    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-    if (AreaContains(GeometryOf(monitor), p)) return monitor;
-  }
-  return nullptr;
 }
 
 // The primary output unless that is the one given, else the first other one; null when there is
@@ -130,15 +111,15 @@ bool LayerSurface::OutputStillThere() const {
 GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size,
                                     std::optional<Point> pointer) const {
   if (pointer)
-    if (GdkMonitor* under = MonitorAt(*pointer)) return under;
-  if (GdkMonitor* under = MonitorAt(Point{topLeft.x + size.x / 2, topLeft.y + size.y / 2}))
+    if (GdkMonitor* under = MonitorAtPoint(*pointer)) return under;
+  if (GdkMonitor* under = MonitorAtPoint(Point{topLeft.x + size.x / 2, topLeft.y + size.y / 2}))
     return under;
   if (output_ && OutputStillThere() && !orphaned_) return output_.get();
   return PrimaryMonitor();
 }
 
 GdkRectangle LayerSurface::OutputArea() const {
-  if (!orphaned_ && output_ && OutputStillThere()) return GeometryOf(output_.get());
+  if (!orphaned_ && output_ && OutputStillThere()) return MonitorGeometry(output_.get());
   return lastArea_;
 }
 
@@ -159,7 +140,7 @@ Point LayerSurface::Place(Point topLeft, Point size, std::optional<Point> pointe
     gtk_layer_set_monitor(window_, output);
     orphaned_ = false;
   }
-  lastArea_ = GeometryOf(output);
+  lastArea_ = MonitorGeometry(output);
   const Point kept = KeptOn(lastArea_, topLeft, size);
   // The same distance to the output's corner as the place has; the compositor counts it from
   // the corner of the area the panels leave, as a window manager's work area is.

@@ -10,6 +10,7 @@
 #include "forms/gtk/DeviceScale.h"
 #include "forms/gtk/Display.h"
 #include "forms/gtk/GtkHandles.h"
+#include "forms/gtk/MonitorGeometry.h"
 
 namespace forms::gtk {
 
@@ -123,8 +124,11 @@ GdkRectangle PrimaryWorkArea() {
   GdkRectangle work{0, 0, 0, 0};
   GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return work;
-  gdk_monitor_get_workarea(monitor, &work);
   GdkDisplay* display = gdk_monitor_get_display(monitor);
+  // A Wayland compositor tells no client of its panels: GDK's work area there is the output's
+  // rectangle as GDK has it, whose place can be wrong (MonitorGeometry).
+  if (!GDK_IS_X11_DISPLAY(display)) return MonitorGeometry(monitor);
+  gdk_monitor_get_workarea(monitor, &work);
   // One monitor: the screen's work area is its own.  Per-monitor areas: GDK reads them.
   if (!GDK_IS_X11_DISPLAY(display) || gdk_display_get_n_monitors(display) < 2 ||
       PublishesWorkAreasPerMonitor(display))

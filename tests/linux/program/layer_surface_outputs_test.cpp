@@ -86,7 +86,7 @@ TEST_F(LayerSurfaceOutputs, ADragOntoTheOtherOutputPutsTheTreeThereWholeAndBackA
   EXPECT_TRUE(program_->Process().WaitForExit(e2e::kDeadline)) << "the menu's Exit did nothing";
 }
 
-TEST_F(LayerSurfaceOutputs, AnOutputAddedMovesNothing) {
+TEST_F(LayerSurfaceOutputs, AnOutputAddedMovesNothingAndADragOntoItPutsTheTreeThere) {
   sway_ = std::make_unique<SwaySession>(ArtifactDir(), kWallpaper);
   sway_->PointerTo(2, 2);
   program_ = std::make_unique<WaylandPinewink>(*sway_, ArtifactDir());
@@ -96,7 +96,12 @@ TEST_F(LayerSurfaceOutputs, AnOutputAddedMovesNothing) {
   sway_->AddSecondOutput(kSecondWidth, kSecondHeight);
   EXPECT_FALSE(e2e::WaitUntil([&] { return program_->FrameAt(put) < 0; }, std::chrono::seconds(2)))
       << "the tree left the place it was put when an output was added";
-  EXPECT_TRUE(program_->Process().Running());
+  ASSERT_TRUE(program_->Process().Running());
+  // The output added while the program runs is one to drag onto, as one there at the start is.
+  const XRect onAdded = TreeAt(SwaySession::kWidth + 300, 200);
+  DragTree(put, onAdded.left, onAdded.top);
+  EXPECT_TRUE(program_->ShowsTreeAt(onAdded))
+      << "the tree is not at " << onAdded.left << "," << onAdded.top << " on the output added";
 }
 
 TEST_F(LayerSurfaceOutputs, AfterAScaleChangeADraggedTreeKeepsItsPlaceAndADragMovesItAsFar) {
