@@ -14,14 +14,6 @@ namespace {
 // A chooser's usual size, where the output has room for it.
 constexpr int kChooserWidth = 760, kChooserHeight = 540;
 
-bool StillListed(GdkMonitor* monitor) {
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  for (int i = 0; i < count; ++i)
-    if (gdk_display_get_monitor(display, i) == monitor) return true;
-  return false;
-}
-
 // The room a dialog may take on the output: nine tenths of its work area, in its middle (a
 // Wayland client learns nothing of the panels, which a compositor keeps clear of the dialog).
 GdkRectangle RoomOn(GdkMonitor* monitor) {
@@ -111,7 +103,7 @@ GdkMonitor* OutputForDialogs(GtkWindow* parent) {
   if (OnLayerShell()) {
     if (GdkMonitor* output =
             parent && gtk_layer_is_layer_window(parent) ? gtk_layer_get_monitor(parent) : nullptr;
-        output && StillListed(output))
+        IsListed(output))
       return output;
   }
   return PrimaryMonitor();

@@ -1,5 +1,7 @@
 #include "forms/gtk/Display.h"
 
+#include <algorithm>
+
 #include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 
@@ -62,6 +64,19 @@ GdkMonitor* PrimaryMonitor() {
   if (!display) return nullptr;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+std::vector<GdkMonitor*> Monitors() {
+  GdkDisplay* display = gdk_display_get_default();
+  const int count = display ? gdk_display_get_n_monitors(display) : 0;
+  std::vector<GdkMonitor*> monitors;
+  for (int i = 0; i < count; ++i) monitors.push_back(gdk_display_get_monitor(display, i));
+  return monitors;
+}
+
+bool IsListed(GdkMonitor* monitor) {
+  const std::vector<GdkMonitor*> monitors = Monitors();
+  return monitor && std::find(monitors.begin(), monitors.end(), monitor) != monitors.end();
 }
 
 }  // namespace forms::gtk

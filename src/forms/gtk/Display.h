@@ -4,6 +4,8 @@
 
 #include <gdk/gdk.h>
 
+#include <vector>
+
 namespace forms::gtk {
 
 // Opens GDK's default display: its Wayland backend when the session is Wayland and the compositor
@@ -19,5 +21,11 @@ bool OnLayerShell();
 
 // The primary monitor, or the first where the display names none; null without a display.
 GdkMonitor* PrimaryMonitor();
+
+// The display's monitors now, in GDK's order; none without a display.
+std::vector<GdkMonitor*> Monitors();
+
+// Whether GDK still lists the monitor (one that went may still be referenced).
+bool IsListed(GdkMonitor* monitor);
 
 }  // namespace forms::gtk

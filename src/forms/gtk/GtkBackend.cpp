@@ -11,6 +11,7 @@
 #include "forms/Text.h"
 #include "forms/gtk/CairoCanvas.h"
 #include "forms/gtk/Dialogs.h"
+#include "forms/gtk/DirectPaint.h"
 #include "forms/gtk/DirectoryListing.h"
 #include "forms/gtk/Display.h"
 #include "forms/gtk/GtkHandles.h"
@@ -39,9 +40,9 @@ constexpr int kMaximizedFrame = 4;
 
 }  // namespace
 
-// A timer's tick paints what its handler changed as it returns (GtkWindowPeer::PaintPendingNow).
+// A timer's tick paints what its handler changed as it returns (DirectPaint::RunPending).
 GtkBackend::GtkBackend(ResourceFinder resources)
-    : resources_(std::move(resources)), timers_([] { GtkWindowPeer::PaintPendingNow(); }) {
+    : resources_(std::move(resources)), timers_([] { DirectPaint::RunPending(); }) {
   if (!OpenDisplayAsTheProgramDoes()) throw std::runtime_error("Cannot open the display");
 }
 
@@ -133,11 +134,9 @@ void GtkBackend::SetWorkAreaListener(std::function<void()> onChange) {
 }
 
 bool GtkBackend::ShowsOnAMonitor(const Rect& r) {
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
   std::vector<Rect> monitors;
-  for (int i = 0; i < count; ++i) {
-    const GdkRectangle g = MonitorGeometry(gdk_display_get_monitor(display, i));
+  for (GdkMonitor* monitor : Monitors()) {
+    const GdkRectangle g = MonitorGeometry(monitor);
     monitors.push_back(Rect::FromSize(g.x, g.y, g.width, g.height));
   }
   return ShowsMostOf(r, monitors);

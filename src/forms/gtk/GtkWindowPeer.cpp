@@ -9,7 +9,6 @@
 
 #include "forms/ExceptionShield.h"
 #include "forms/Text.h"
-#include "forms/gtk/DirectPaint.h"
 #include "forms/gtk/KeyCodes.h"
 #include "forms/gtk/MainLoop.h"
 #include "forms/gtk/WindowRegion.h"
@@ -138,10 +137,6 @@ GtkWindowPeer::~GtkWindowPeer() {
   surface_.reset();  // no repaint of its own may come now
   // GTK's destroy still emits signals: none of them reaches this half-gone peer.
   g_signal_handlers_disconnect_by_data(Widget(), this);
-}
-
-void GtkWindowPeer::PaintPendingNow() {
-  DirectPaint::RunPending();
 }
 
 void GtkWindowPeer::ApplyPositionAndSize(std::optional<Point> pointer) {

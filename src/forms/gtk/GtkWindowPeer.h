@@ -45,9 +45,6 @@ class GtkWindowPeer : public WindowPeer {
   GtkWindow* Window() const { return GTK_WINDOW(window_.Get()); }
   GtkWidget* Widget() const { return window_.Get(); }
 
-  // Runs the direct repaints that handlers asked for, at once: a timer's tick paints what it
-  // changed as it returns, in the same turn of the loop, instead of waking it once more.
-  static void PaintPendingNow();
   // Where the window stands on the screen (its frame's top-left), in logical pixels.
   Point Position() const;
   WindowKind Kind() const { return params_.kind; }

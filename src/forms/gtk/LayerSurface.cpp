@@ -28,11 +28,8 @@ Point FlooredPoint(double x, double y) {
 GdkMonitor* AnotherOutputThan(GdkMonitor* output) {
   GdkMonitor* primary = PrimaryMonitor();
   if (primary && primary != output) return primary;
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  for (int i = 0; i < count; ++i)
-    if (GdkMonitor* monitor = gdk_display_get_monitor(display, i); monitor != output)
-      return monitor;
+  for (GdkMonitor* monitor : Monitors())
+    if (monitor != output) return monitor;
   return nullptr;
 }
 
@@ -100,12 +97,8 @@ void LayerSurface::OnUnmap(GtkWidget*, gpointer data) {
   self->windowHasDrawing_ = false;
 }
 
-bool LayerSurface::OutputStillThere() const {
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  for (int i = 0; i < count; ++i)
-    if (gdk_display_get_monitor(display, i) == output_.get()) return true;
-  return false;
+bool LayerSurface::OnALiveOutput() const {
+  return !orphaned_ && IsListed(output_.get());
 }
 
 GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size,
@@ -114,12 +107,12 @@ GdkMonitor* LayerSurface::OutputFor(Point topLeft, Point size,
     if (GdkMonitor* under = MonitorAtPoint(*pointer)) return under;
   if (GdkMonitor* under = MonitorAtPoint(Point{topLeft.x + size.x / 2, topLeft.y + size.y / 2}))
     return under;
-  if (output_ && OutputStillThere() && !orphaned_) return output_.get();
+  if (OnALiveOutput()) return output_.get();
   return PrimaryMonitor();
 }
 
 GdkRectangle LayerSurface::OutputArea() const {
-  if (!orphaned_ && output_ && OutputStillThere()) return MonitorGeometry(output_.get());
+  if (OnALiveOutput()) return MonitorGeometry(output_.get());
   return lastArea_;
 }
 
@@ -166,7 +159,7 @@ Point LayerSurface::Where(Point place, Point size) const {
 // The output's logical size changed with its scale: the surface keeps its margins, which may now
 // reach beyond the output's far edge.
 std::optional<Point> LayerSurface::PlaceAfterScaleChange(Point size) {
-  if (!output_ || !OutputStillThere() || orphaned_) return std::nullopt;
+  if (!OnALiveOutput()) return std::nullopt;
   const Point where = Where(Point{}, size);
   return Place(where, size, std::nullopt);
 }
@@ -237,11 +230,7 @@ void LayerSurface::Update() {
     directPaint_.RunNow();
     return;
   }
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (!gdk || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(gdk, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  PaintQueuedDrawingNow(window_);
 }
 
 void LayerSurface::Draw(cairo_t* cr, const PaintFunction& paint) {

@@ -81,7 +81,8 @@ class LayerSurface : public WindowSurface {
   // the surface was on when that has gone.
   GdkRectangle OutputArea() const;
   void SetMargins(Margins margins);
-  bool OutputStillThere() const;
+  // Placed on an output that GDK still lists and the compositor has not closed it on.
+  bool OnALiveOutput() const;
   static gboolean ShowAgain(gpointer self);
   // The paint handler's picture shown in a buffer of its own; false where the paint is no one
   // picture or there is no buffer or subsurface for it.

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "forms/gtk/Display.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace forms::gtk {
@@ -144,10 +145,7 @@ GdkRectangle MonitorGeometry(GdkMonitor* monitor) {
 }
 
 GdkMonitor* MonitorAtPoint(Point p) {
-  GdkDisplay* display = gdk_display_get_default();
-  const int count = display ? gdk_display_get_n_monitors(display) : 0;
-  for (int i = 0; i < count; ++i) {
-    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+  for (GdkMonitor* monitor : Monitors()) {
     const GdkRectangle area = MonitorGeometry(monitor);
     if (p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height)
       return monitor;

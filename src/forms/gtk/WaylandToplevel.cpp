@@ -22,11 +22,7 @@ void WaylandToplevel::Invalidate() {
 }
 
 void WaylandToplevel::Update() {
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (!gdk || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(gdk, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  PaintQueuedDrawingNow(window_);
 }
 
 Point WaylandToplevel::ScreenPoint(Point place, double x, double y, double, double) const {

@@ -15,6 +15,15 @@ void DrawOnCairo(cairo_t* cr, const PaintFunction& paint) {
   paint(canvas);
 }
 
+void PaintQueuedDrawingNow(GtkWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!gdk || !gtk_widget_get_mapped(GTK_WIDGET(window))) return;
+  // Painting now rather than at the next frame is exactly what the deprecated call does.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(gdk, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 bool IsLayerSurfaceKind(WindowKind kind) {
   // The tree and its hint: the windows that must keep a place and stay above others.
   return OnLayerShell() && (kind == WindowKind::Ornament || kind == WindowKind::Hint);

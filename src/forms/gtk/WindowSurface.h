@@ -77,6 +77,9 @@ class WindowSurface {
 // Draw as most surfaces do it: the paint handler on a plain cairo canvas.
 void DrawOnCairo(cairo_t* cr, const PaintFunction& paint);
 
+// Update as most surfaces do it: what GTK's next frame would paint of a mapped window, now.
+void PaintQueuedDrawingNow(GtkWindow* window);
+
 // The surface for a window of the kind, on the display the program opened: made before the window
 // is realized (a layer surface must be), the toplevel already created by the caller.
 std::unique_ptr<WindowSurface> MakeWindowSurface(WindowKind kind, bool paintsBackground,

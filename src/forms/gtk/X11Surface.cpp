@@ -119,12 +119,7 @@ void X11Surface::Update() {
     PaintDirectNow();
     return;
   }
-  GdkWindow* gdk = gtk_widget_get_window(Widget());
-  if (!gdk || !gtk_widget_get_mapped(Widget())) return;
-  // Painting now rather than at the next frame is exactly what the deprecated call does.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(gdk, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  PaintQueuedDrawingNow(window_);
 }
 
 Point X11Surface::ScreenPoint(Point, double, double, double xRoot, double yRoot) const {
